@@ -1,0 +1,9 @@
+#pragma once
+
+namespace framberg {
+
+class Screen;
+
+void draw_trophy(Screen& screen);
+
+}  // namespace framberg

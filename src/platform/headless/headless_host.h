@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace framberg {
+
+// The virtual clock reached the run's time limit before the game ended by itself.
+struct TimeLimitReached {};
+
+struct PrintRecord {
+  std::int64_t at_ns = 0;
+  int row = 0;
+  int column = 0;
+  int colour = 0;
+  std::string text;
+};
+
+inline constexpr std::int64_t kNsPerMs = 1'000'000;
+// A poll that finds no key moves the virtual clock on by 0.01 ms.
+inline constexpr std::int64_t kEmptyPollNs = 10'000;
+
+// A host with a virtual clock and key presses given in advance: drawing takes no time, waits
+// move the clock, and every print and sound item is recorded.
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(std::int64_t until_ns = std::numeric_limits<std::int64_t>::max(),
+                        TimeOfDay clock = {});
+
+  // Key presses and checkpoints must be added in time order.
+  void add_key(std::int64_t at_ns, std::string key);
+  // Runs once, when the clock first reaches or passes at_ns, with the screen as it then is.
+  void add_checkpoint(std::int64_t at_ns, std::function<void(const Screen&)> action);
+
+  void attach(const Screen& screen, Keyboard& keys) override;
+  void open_display() override { display_open_ = true; }
+  std::int64_t now_ns() override { return now_ns_; }
+  void wait_until(std::int64_t t_ns) override;
+  void poll_events() override;
+  void idle() override;
+  void queue_sound(const SoundItem& item) override { sounds_.push_back(item); }
+  void silence_sound() override;
+  TimeOfDay time_of_day() override { return clock_; }
+  void on_print(int row, int column, int colour, std::string_view text) override;
+
+  bool display_open() const { return display_open_; }
+  const std::vector<PrintRecord>& prints() const { return prints_; }
+  const std::vector<SoundItem>& sounds() const { return sounds_; }
+  std::size_t keys_pending() const { return keys_.size() - next_key_; }
+  const Screen* screen() const { return screen_; }
+  // Keys left over and checkpoints not reached run when the clock passes them; this runs the
+  // checkpoints that are due at the current time.
+  void run_due_checkpoints();
+
+ private:
+  struct TimedKey {
+    std::int64_t at_ns;
+    std::string key;
+  };
+  struct Checkpoint {
+    std::int64_t at_ns;
+    std::function<void(const Screen&)> action;
+  };
+  void advance_to(std::int64_t t_ns);
+  void deliver_due_keys();
+
+  std::int64_t until_ns_;
+  TimeOfDay clock_;
+  std::int64_t now_ns_ = 0;
+  bool display_open_ = false;
+  const Screen* screen_ = nullptr;
+  Keyboard* keyboard_ = nullptr;
+  std::vector<TimedKey> keys_;
+  std::size_t next_key_ = 0;
+  std::vector<Checkpoint> checkpoints_;
+  std::size_t next_checkpoint_ = 0;
+  std::vector<PrintRecord> prints_;
+  std::vector<SoundItem> sounds_;
+};
+
+}  // namespace framberg

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace framberg {
+
+// A service that cannot do its work ends the program with a message ("Illegal function call",
+// "File not found", ...). It unwinds to the program's entry point, which shows the message.
+class GameStop : public std::runtime_error {
+ public:
+  explicit GameStop(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The player closed the window: the program ends at once, as after "4" in the main menu.
+struct QuitRequested {};
+
+[[noreturn]] void stop(const std::string& message);
+
+inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+
+}  // namespace framberg

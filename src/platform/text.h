@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace framberg {
+
+class Screen;
+class Host;
+
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextColumns = 40;
+
+// The 40x25 grid of 8x8 text cells drawn into the screen, its cursor and its text colour.
+// Characters are code page 437 bytes.
+class Text {
+ public:
+  Text(Screen& screen, Host& host);
+
+  // Every pixel 0, cursor to row 1, column 1; palette and text colour unchanged.
+  void clear_screen();
+  void set_text_colour(float colour);
+  void locate_text(float row, float column);
+  void print_text(std::string_view text, bool line_end);
+  void print_text(float number, bool line_end);
+  // Cursor back to row 1, column 1 and text colour 15 (open_screen).
+  void reset();
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+  int colour() const;
+
+  Screen& screen() { return screen_; }
+
+ private:
+  Screen& screen_;
+  Host& host_;
+  int row_ = 1;
+  int column_ = 1;
+};
+
+}  // namespace framberg
