@@ -1,1 +1,49 @@
-int main() { return 0; }
+// framberg: the game in a window, full screen at first.
+#include <cstdint>
+#include <iostream>
+#include <memory>
+
+#include "app/game_entry.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/stop.h"
+
+namespace {
+
+// After a stop the message stays on the screen this long, or until a key is pressed.
+constexpr std::int64_t kStopMessageNs = 5'000'000'000;
+
+void show_stop(framberg::SdlHost& host, framberg::Platform& platform, const std::string& message) {
+  std::cerr << message << '\n';
+  if (!host.display_open()) return;
+  host.silence_sound();
+  framberg::show_stop_message(platform.text, message);
+  // Keys typed before the stop do not count.
+  while (!platform.keys.empty()) platform.keys.poll_key();
+  const std::int64_t until = host.now_ns() + kStopMessageNs;
+  while (host.now_ns() < until && platform.keys.poll_key().empty()) {
+  }
+}
+
+}  // namespace
+
+int main() {
+  try {
+    framberg::SdlHost host;
+    framberg::Platform platform(host);
+    // The records are large; they live on the heap for the run.
+    const auto game = std::make_unique<framberg::Game>(platform);
+    try {
+      framberg::run_game(*game);
+    } catch (const framberg::GameStop& stop) {
+      try {
+        show_stop(host, platform, stop.what());
+      } catch (const framberg::QuitRequested&) {
+        // Closing the window only ends the message early.
+      }
+      return 1;
+    }
+  } catch (const framberg::QuitRequested&) {
+  }
+  return 0;
+}

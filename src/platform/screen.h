@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/fill_queue.h"
+
 namespace framberg {
 
 inline constexpr int kScreenWidth = 320;
@@ -78,9 +80,18 @@ class Screen {
   std::uint8_t& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * kScreenWidth + x]; }
 
  private:
+  // A drawing colour 0..255, with -1 resolved to the text colour.
+  std::uint8_t drawing_colour(float colour) const;
+  // Draws a line whose whole-number end points are already known.
+  void draw_whole_line(int x1, int y1, int x2, int y2, std::uint8_t colour);
+  // The fill shared by flood_fill and tile_fill: row y is painted in row_colours[y mod count].
+  void fill_area(int x, int y, std::span<const std::uint8_t> row_colours, int border,
+                 bool zero_counts_changed);
+
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   Palette palette_;
   int text_colour_ = 15;
+  FillQueue fill_queue_;
 };
 
 }  // namespace framberg

@@ -31,6 +31,10 @@ class Sound {
   std::int64_t queue_end_ns() const;
 
  private:
+  // Queues an item of this many units (frequency 0: a silence) after everything queued so far.
+  void queue(int units, int frequency);
+  void wait_until_empty();
+
   Host& host_;
   MusicState state_;
   // The queue's timeline: items chained in whole periods from an anchor on the host clock.

@@ -33,6 +33,9 @@ class Text {
   Screen& screen() { return screen_; }
 
  private:
+  void next_row();
+  void draw_glyph(unsigned char code);
+
   Screen& screen_;
   Host& host_;
   int row_ = 1;

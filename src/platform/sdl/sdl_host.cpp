@@ -1,1 +1,175 @@
-// The SDL2 window host.
+#include "platform/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/stop.h"
+
+namespace framberg {
+namespace {
+
+// At most 60 pictures a second.
+constexpr std::int64_t kFrameNs = 16'666'667;
+// Waits closer together than this pace the game: then the picture is only shown inside them.
+constexpr std::int64_t kPacedGapNs = 50'000'000;
+// A changed screen is shown after this long wherever the game is, even if that makes it late.
+constexpr std::int64_t kStaleLimitNs = 100'000'000;
+// A wait shows the picture only with this much time left beyond what showing it costs.
+constexpr std::int64_t kPresentSpareNs = 1'000'000;
+// Until the cost of showing a picture has been measured, assume a slow software renderer.
+constexpr std::int64_t kFirstPresentCostNs = 4'000'000;
+// The last stretch of a wait is spun, because sleeps overshoot.
+constexpr std::int64_t kSpinNs = 1'000'000;
+// A long wait still looks at the events and the picture this often.
+constexpr std::int64_t kWaitSliceNs = 4'000'000;
+// A key loop that has found no key this many times in a row is idling, not pacing anything.
+constexpr int kBusyPolls = 100;
+// An idling key loop sleeps this long at a time, or until an event comes.
+constexpr int kIdleSleepMs = 4;
+
+std::int64_t elapsed_ns(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                              start)
+      .count();
+}
+
+}  // namespace
+
+SdlHost::SdlHost()
+    : start_(std::chrono::steady_clock::now()),
+      audio_([start = start_] { return elapsed_ns(start); }),
+      present_cost_ns_(kFirstPresentCostNs) {}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::attach(const Screen& screen, Keyboard& keys) {
+  screen_ = &screen;
+  keys_ = &keys;
+}
+
+void SdlHost::open_display() {
+  if (display_) return;
+  display_ = std::make_unique<SdlDisplay>("FRAMBERG LEAPERS");
+  present();
+}
+
+std::int64_t SdlHost::now_ns() { return elapsed_ns(start_); }
+
+void SdlHost::wait_until(std::int64_t t_ns) {
+  idle_streak_ = 0;
+  for (;;) {
+    pump_events();
+    std::int64_t left = t_ns - now_ns();
+    if (left <= kSpinNs) break;
+    present_if_due(Moment::in_wait, left);
+    left = t_ns - now_ns();
+    if (left <= kSpinNs) break;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left - kSpinNs, kWaitSliceNs)));
+  }
+  while (now_ns() < t_ns) {
+  }
+  last_wait_end_ns_ = now_ns();
+}
+
+void SdlHost::poll_events() {
+  pump_events();
+  present_if_due(Moment::in_poll, 0);
+}
+
+void SdlHost::idle() {
+  if (++idle_streak_ < kBusyPolls) return;
+  if (!display_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleSleepMs));
+    return;
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, kIdleSleepMs) != 0) handle_event(event);
+}
+
+TimeOfDay SdlHost::time_of_day() {
+  const auto now = std::chrono::system_clock::now();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
+  const std::time_t time = std::chrono::system_clock::to_time_t(seconds);
+  std::tm local{};
+  localtime_r(&time, &local);
+  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now - seconds) / 10;
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths.count())};
+}
+
+void SdlHost::pump_events() {
+  if (!display_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle_event(event);
+}
+
+void SdlHost::handle_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw QuitRequested{};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw QuitRequested{};
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          display_->invalidate();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      handle_key_down(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      for (const char character : utf8_to_cp437(event.text.text)) {
+        keys_->push(std::string(1, character));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
+  if (is_display_toggle(event)) {
+    if (event.repeat == 0) display_->toggle_full_screen();
+    return;
+  }
+  if (auto key = key_without_text(event)) keys_->push(std::move(*key));
+}
+
+void SdlHost::present_if_due(Moment moment, std::int64_t time_left_ns) {
+  if (!display_ || screen_ == nullptr) return;
+  const std::int64_t now = now_ns();
+  const std::int64_t since_present = now - last_present_ns_;
+  if (since_present < kFrameNs) return;
+  const bool in_time = moment == Moment::in_wait ? time_left_ns > present_cost_ns_ + kPresentSpareNs
+                                                 : now - last_wait_end_ns_ >= kPacedGapNs;
+  if (!in_time && since_present < kStaleLimitNs) return;
+  if (display_->minimised()) return;
+  if (!display_->differs_from_shown(*screen_)) {
+    // Nothing new: look again a frame later.
+    last_present_ns_ = now;
+    return;
+  }
+  present();
+}
+
+void SdlHost::present() {
+  const std::int64_t start = now_ns();
+  display_->present(*screen_);
+  last_present_ns_ = now_ns();
+  // Remember the slowest recent present, forgetting old ones slowly.
+  const std::int64_t cost = last_present_ns_ - start;
+  present_cost_ns_ = std::max(cost, present_cost_ns_ - present_cost_ns_ / 8);
+}
+
+}  // namespace framberg

@@ -1,0 +1,47 @@
+#include <array>
+#include <cstddef>
+
+#include "cup/cup.h"
+#include "shell/game.h"
+
+namespace framberg {
+namespace {
+
+constexpr float kOtherColour = 15;
+
+void print_line(Game& game, float player) {
+  const auto index = static_cast<std::size_t>(player) - 1;
+  Text& text = game.platform.text;
+  text.print_text("", true);
+  text.print_text(game.players[index].name, false);
+  text.print_text(":", false);
+  text.print_text(game.cup.points[index], false);
+  text.print_text("pts", true);
+}
+
+}  // namespace
+
+void show_standings(Game& game) {
+  CupState& cup = game.cup;
+  const float first = cup.points[0];
+  const float second = cup.points[1];
+  // Level with nobody leading before: player 1 first, as in the turn order.
+  std::array<float, 2> order{1, 2};
+  if (first > second) {
+    cup.leader = 1;
+  } else if (second > first) {
+    order = {2, 1};
+    cup.leader = 2;
+  } else if (cup.leader == 1) {
+    // The players have just drawn level: the one who led is still named first this time.
+    cup.leader = 0;
+    cup.bib_colour = kOtherColour;
+  } else if (cup.leader == 2) {
+    order = {2, 1};
+    cup.leader = 0;
+    cup.bib_colour = kOtherColour;
+  }
+  for (const float player : order) print_line(game, player);
+}
+
+}  // namespace framberg

@@ -1,0 +1,34 @@
+#include "jump/jump.h"
+#include "scene/jumper_figure.h"
+#include "shell/game.h"
+
+namespace framberg {
+namespace {
+
+constexpr float kSky = 53;
+
+// Every pose is drawn into the same corner of the sky, so one wipe box serves all three.
+void wipe_pose(Screen& screen) { screen.fill_box(5, 45, 18, 56, kSky); }
+
+}  // namespace
+
+void capture_poses(Game& game) {
+  Screen& screen = game.platform.screen;
+  const float suit = game.cup.jumper_suit_colour;
+  const float bib = game.cup.bib_colour;
+  PoseImages& poses = game.poses;
+
+  draw_jumper_crouch(screen, suit, bib);
+  screen.save_rect(4, 44, 15, 55, poses.pose_crouch);
+  wipe_pose(screen);
+
+  draw_jumper_flight(screen, suit, bib);
+  screen.save_rect(4, 50, 18, 56, poses.pose_flight);
+  wipe_pose(screen);
+
+  draw_jumper_landing(screen, suit, bib);
+  screen.save_rect(5, 45, 15, 55, poses.pose_landing);
+  wipe_pose(screen);
+}
+
+}  // namespace framberg

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace framberg {
+
+// The code page 437 byte of a Unicode character, if the code page has it. ASCII stays itself.
+std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point);
+
+// UTF-8 text as code page 437 bytes: characters the code page lacks, and malformed UTF-8, are
+// dropped.
+std::string utf8_to_cp437(std::string_view utf8);
+
+}  // namespace framberg

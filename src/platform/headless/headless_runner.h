@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace framberg {
+
+struct Game;
+
+inline constexpr int kExitEnded = 0;  // also after the time limit
+inline constexpr int kExitStopped = 1;
+inline constexpr int kExitUsage = 2;
+
+// framberg-headless [--script FILE] [--out DIR] [--clock HH:MM:SS.hh] [--until MS] [--wav FILE]
+struct HeadlessOptions {
+  std::string script_path = "-";  // "-": standard input
+  std::string out_dir = ".";
+  TimeOfDay clock;
+  std::optional<std::int64_t> until_ns;  // absent: the script's end plus 60 s
+  std::optional<std::string> wav_path;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError for an unknown option, a missing or malformed value, or a stray argument.
+HeadlessOptions parse_headless_options(std::span<const std::string_view> args);
+
+// "HH:MM:SS" or "HH:MM:SS.hh"; nothing for anything else.
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
+
+using GameProgram = std::function<void(Game&)>;
+
+// Runs the program on the virtual clock with the script's keys, writes the shots and the logs
+// into the output folder, and ends standard output with "ended", "stopped: MESSAGE" or
+// "time limit". Returns the exit status.
+int run_headless(const HeadlessOptions& options, const GameProgram& program, std::istream& in,
+                 std::ostream& out, std::ostream& err);
+
+// The whole command: the options (arguments without the program name), then the run.
+int headless_main(std::span<const std::string_view> args, const GameProgram& program,
+                  std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace framberg

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/host.h"
+#include "platform/tone_renderer.h"
+
+namespace framberg {
+
+// Sounds the items of the sound queue on the default audio device as square waves. Host-clock
+// times reach the device through one timeline fixed when the audio starts, a short fixed lead
+// ahead of the clock. Without an audio device it stays silent; the game's waits never depend on
+// it.
+class SdlAudio {
+ public:
+  // clock_ns is the host's clock; it is also read on the audio thread.
+  explicit SdlAudio(std::function<std::int64_t()> clock_ns);
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void queue(const SoundItem& item);
+  // Stops the sound at once.
+  void silence();
+
+ private:
+  static void SDLCALL fill(void* self, Uint8* stream, int length);
+  void render(std::int16_t* samples, int count);
+
+  std::function<std::int64_t()> clock_ns_;
+  bool subsystem_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  // Only touched with the device locked, or from the audio callback.
+  std::optional<ToneRenderer> renderer_;
+  bool timeline_set_ = false;
+  std::int64_t lead_samples_ = 0;
+  std::int64_t drift_limit_samples_ = 0;
+};
+
+}  // namespace framberg

@@ -1,0 +1,113 @@
+#include "platform/sdl/sdl_display.h"
+
+#include <string>
+
+#include "platform/display_colour.h"
+#include "platform/sdl/picture_fit.h"
+#include "platform/stop.h"
+
+namespace framberg {
+namespace {
+
+constexpr int kWindowWidth = 960;
+constexpr int kWindowHeight = 720;
+
+[[noreturn]] void stop_with_sdl_error(const char* what) {
+  stop(std::string(what) + ": " + SDL_GetError());
+}
+
+std::uint32_t argb(const PaletteEntry& entry) {
+  return 0xFF000000U | (std::uint32_t{eight_bit_intensity(entry.red)} << 16) |
+         (std::uint32_t{eight_bit_intensity(entry.green)} << 8) |
+         std::uint32_t{eight_bit_intensity(entry.blue)};
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const char* title) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) stop_with_sdl_error("No display");
+  // The windowed size is the one the window gets when it first leaves full screen.
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                             kWindowHeight, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) stop_with_sdl_error("No window");
+  // No vsync: presenting must never block the game's clock.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) stop_with_sdl_error("No renderer");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (texture_ == nullptr) stop_with_sdl_error("No texture");
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDisplay::toggle_full_screen() {
+  full_screen_ = !full_screen_;
+  if (full_screen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    cover_display();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  // The pointer is only in the way over a full-screen picture.
+  SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
+  stale_ = true;
+}
+
+void SdlDisplay::cover_display() {
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+bool SdlDisplay::minimised() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool SdlDisplay::differs_from_shown(const Screen& screen) const {
+  return stale_ || screen.pixels() != shown_pixels_ || screen.palette() != shown_palette_;
+}
+
+void SdlDisplay::present(const Screen& screen) {
+  shown_pixels_ = screen.pixels();
+  shown_palette_ = screen.palette();
+  stale_ = false;
+
+  std::array<std::uint32_t, 256> colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(shown_palette_[i]);
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) == 0) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                   static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* source = shown_pixels_.data() + y * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[source[x]];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PictureRect fit = fit_picture(width, height);
+  const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace framberg

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/screen.h"
+
+namespace framberg {
+
+// The window that shows the 320x200 screen: desktop full screen at first, or a resizable
+// window. The picture keeps its 4:3 shape with black bars, scaled without blurring.
+class SdlDisplay {
+ public:
+  // Opens the window; throws GameStop with SDL's message if it cannot.
+  explicit SdlDisplay(const char* title);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  void toggle_full_screen();
+  // The window was resized, uncovered or restored: its content must be drawn again.
+  void invalidate() { stale_ = true; }
+  bool minimised() const;
+  // Whether the screen differs from what the window last showed.
+  bool differs_from_shown(const Screen& screen) const;
+  // Draws the screen with its current palette into the window and shows it.
+  void present(const Screen& screen);
+
+ private:
+  // Places the window over the whole display; a full-screen request alone would leave it where
+  // it is when no window manager runs.
+  void cover_display();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool full_screen_ = true;
+  // Where the window goes when it leaves full screen.
+  SDL_Rect windowed_;
+  bool stale_ = true;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_pixels_{};
+  Palette shown_palette_{};
+};
+
+}  // namespace framberg

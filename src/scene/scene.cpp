@@ -1,0 +1,102 @@
+#include "scene/scene.h"
+
+#include "cup/wind.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "scene/hill.h"
+#include "scene/jumper_figure.h"
+#include "scene/tree.h"
+#include "shell/game.h"
+
+namespace framberg {
+namespace {
+
+constexpr float kSkyColour = 53;
+// Printed text in this colour is black on black: it only shows once copied into the bar.
+constexpr float kHiddenTextColour = 16;
+
+// Each frame reaches to y = 200, one row below the screen, so its bottom side never shows.
+void draw_status_bar(Screen& screen) {
+  screen.draw_box(0, 187, 319, 200, 15);
+  screen.draw_box(1, 188, 318, 200, 30);
+  screen.draw_box(2, 189, 317, 200, 7);
+  screen.draw_box(3, 190, 316, 200, 8);
+  screen.fill_box(4, 191, 315, 200, 0);
+}
+
+// Gives the first 251 columns of text row 1 back to the sky once their text is copied.
+void wipe_copied_text(Screen& screen) { screen.fill_box(0, 0, 250, 7, kSkyColour); }
+
+void copy_name_and_jump_number(Screen& screen, Text& text, const CupState& cup) {
+  text.locate_text(1, 1);
+  text.print_text(cup.jumper_name, true);
+  gradient_copy(screen, 10);
+  wipe_copied_text(screen);
+
+  text.locate_text(1, 1);
+  text.print_text("JUMP:", false);
+  text.print_text(static_cast<float>(static_cast<long double>(cup.rounds_on_hill) + 1), true);
+  gradient_copy(screen, 245);
+  wipe_copied_text(screen);
+}
+
+}  // namespace
+
+void paint_sky(Screen& screen) { screen.flood_fill(0, 0, kSkyColour, kSkyColour); }
+
+void gradient_copy(Screen& screen, float offset) {
+  float c = 39;
+  for (int r = 0; r <= 10; ++r) {
+    c = static_cast<float>(static_cast<long double>(c) + 0.75L);
+    for (int x = -1; x <= 250; ++x) {
+      if (screen.read_pixel(x, r) == kHiddenTextColour) {
+        screen.plot_pixel(static_cast<float>(static_cast<long double>(offset) + x), 192 + r, c);
+      }
+    }
+  }
+}
+
+float bib_colour_for(float leader, float current_player, float bib_colour) {
+  if (leader == 1) {
+    if (current_player == 1) return 44;
+    if (current_player == 2) return 15;
+  }
+  if (leader == 2) {
+    if (current_player == 1) return 15;
+    if (current_player == 2) return 44;
+  }
+  return bib_colour;
+}
+
+void compose_scene(Game& game) {
+  Platform& platform = game.platform;
+  Screen& screen = platform.screen;
+  CupState& cup = game.cup;
+
+  platform.text.clear_screen();
+  paint_sky(screen);
+  prepare_tree_images(screen, game.scene_images);
+
+  step_wind(game.wind, platform.random, game.options, cup);
+  draw_wind_indicator(game.wind, platform);
+
+  draw_hill_scenery(screen, cup.hill_number);
+  draw_hill_profile(screen);
+
+  game.jump.offset_x = 0;
+  game.jump.offset_y = 0;
+  platform.text.set_text_colour(kHiddenTextColour);
+
+  draw_status_bar(screen);
+  copy_name_and_jump_number(screen, platform.text, cup);
+
+  cup.bib_colour = bib_colour_for(cup.leader, cup.current_player, cup.bib_colour);
+  draw_start_figure(screen, game.jump.offset_x, game.jump.offset_y, cup.jumper_suit_colour,
+                    cup.bib_colour);
+
+  plant_trees(screen, game.scene_images);
+  // Last of all, so each backdrop holds the finished scene in its box.
+  save_tree_backdrops(screen, game.scene_images);
+}
+
+}  // namespace framberg

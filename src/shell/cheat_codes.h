@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace framberg {
+
+struct Game;
+
+inline constexpr std::string_view kWindCode = "LeTtHeGaLeBlOwStRoNg";
+inline constexpr std::string_view kOpponentCode = "PuTmYrIvAlSoUnDaSlEePnOw";
+
+// The hidden prompt behind Ctrl+C in the main menu. A wrong entry returns silently.
+void enter_code(Game& game);
+
+}  // namespace framberg

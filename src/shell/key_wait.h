@@ -1,0 +1,15 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace framberg {
+
+class Keyboard;
+
+// Polls without pausing until one of the wanted keys comes; every other key is dropped.
+std::string wait_for_key(Keyboard& keys, std::initializer_list<std::string_view> wanted);
+void wait_for_space(Keyboard& keys);
+
+}  // namespace framberg

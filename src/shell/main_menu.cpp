@@ -1,0 +1,64 @@
+#include "shell/main_menu.h"
+
+#include "shell/game.h"
+#include "shell/key_wait.h"
+
+namespace framberg {
+namespace {
+
+// Code page 437 frame characters: DA/BF/C0/D9 corners, C4 across, B3 down.
+constexpr std::array<std::string_view, 8> kMainMenuBox{
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xBF",
+    "\xB3"
+    "       MAIN MENU:      "
+    "\xB3",
+    "\xB3"
+    "                       "
+    "\xB3",
+    "\xB3"
+    "1 - START CUP          "
+    "\xB3",
+    "\xB3"
+    "2 - PLAYER ONE SETTINGS"
+    "\xB3",
+    "\xB3"
+    "3 - PLAYER TWO SETTINGS"
+    "\xB3",
+    "\xB3"
+    "4 - QUIT               "
+    "\xB3",
+    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xD9",
+};
+
+constexpr std::string_view kCtrlC = "\x03";
+
+}  // namespace
+
+void paint_menu_stripes(Game& game) {
+  game.platform.screen.tile_fill(0, 0, MenuTile, kMenuStripeBorder);
+}
+
+void print_box_lines(Text& text, int first_row, int column,
+                     std::span<const std::string_view> lines) {
+  int row = first_row;
+  for (std::string_view line : lines) {
+    text.locate_text(static_cast<float>(row++), static_cast<float>(column));
+    text.print_text(line, true);
+  }
+}
+
+MenuChoice main_menu(Game& game) {
+  paint_menu_stripes(game);
+  game.platform.text.set_text_colour(kMenuBoxColour);
+  print_box_lines(game.platform.text, kMenuBoxFirstRow, kMenuBoxColumn, kMainMenuBox);
+  const std::string key = wait_for_key(game.platform.keys, {kCtrlC, "1", "2", "3", "4"});
+  if (key == "1") return MenuChoice::start_cup;
+  if (key == "2") return MenuChoice::player_one_settings;
+  if (key == "3") return MenuChoice::player_two_settings;
+  if (key == "4") return MenuChoice::quit;
+  return MenuChoice::enter_code;
+}
+
+}  // namespace framberg

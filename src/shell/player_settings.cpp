@@ -1,0 +1,95 @@
+#include "shell/player_settings.h"
+
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/line_input.h"
+#include "platform/number_format.h"
+#include "shell/game.h"
+#include "shell/key_wait.h"
+#include "shell/main_menu.h"
+#include "shell/profile_files.h"
+
+namespace framberg {
+namespace {
+
+constexpr int kPromptColour = 7;
+constexpr int kColourChoices = static_cast<int>(SuitColourTable.size());
+
+std::array<std::string_view, 8> settings_box(int player) {
+  return {
+      "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+      "\xC4\xC4\xBF",
+      player == 1 ? "\xB3  PLAYER ONE SETTINGS: \xB3" : "\xB3  PLAYER TWO SETTINGS: \xB3",
+      "\xB3                       \xB3",
+      "\xB3"
+      "1 - ENTER NAME         "
+      "\xB3",
+      "\xB3"
+      "2 - CHANGE SUIT COLOUR "
+      "\xB3",
+      "\xB3"
+      "3 - BACK TO MAIN MENU  "
+      "\xB3",
+      "\xB3                       \xB3",
+      "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+      "\xC4\xC4\xD9",
+  };
+}
+
+void enter_name(Game& game, int player) {
+  Text& text = game.platform.text;
+  text.clear_screen();
+  text.set_text_colour(kPromptColour);
+  PlayerProfile& profile = game.players[player - 1];
+  profile.name = input_line(text, game.platform.keys,
+                            player == 1 ? "ENTER PLAYER ONE NAME: " : "ENTER TWO PLAYER NAME: ");
+  write_text_file(ProfileFileTable[player - 1].name_written, profile.name);
+}
+
+void pick_suit_colour(Game& game, int player) {
+  Text& text = game.platform.text;
+  int colour_choice = 1;
+  text.clear_screen();
+  text.set_text_colour(kPromptColour);
+  text.print_text("SELECT SUIT COLOR:", true);
+  text.locate_text(20, 1);
+  text.print_text("< > FOR CHANGE COLOR", true);
+  text.locate_text(22, 1);
+  text.print_text("SPACE FOR SELECT", true);
+  PlayerProfile& profile = game.players[player - 1];
+  for (;;) {
+    profile.suit_colour = SuitColourTable[colour_choice - 1];
+    game.platform.screen.fill_box(10, 10, 50, 50, profile.suit_colour);
+    const std::string key = game.platform.keys.poll_key();
+    if (key == ",") {
+      colour_choice = colour_choice == 1 ? kColourChoices : colour_choice - 1;
+    } else if (key == ".") {
+      colour_choice = colour_choice == kColourChoices ? 1 : colour_choice + 1;
+    } else if (key == " ") {
+      break;
+    }
+  }
+  profile.suit_colour_text = number_text(profile.suit_colour);
+  write_text_file(ProfileFileTable[player - 1].suit, profile.suit_colour_text);
+}
+
+}  // namespace
+
+void player_settings(Game& game, int player) {
+  for (;;) {
+    paint_menu_stripes(game);
+    game.platform.text.set_text_colour(kMenuBoxColour);
+    print_box_lines(game.platform.text, kMenuBoxFirstRow, kMenuBoxColumn, settings_box(player));
+    const std::string key = wait_for_key(game.platform.keys, {"1", "2", "3"});
+    if (key == "1") {
+      enter_name(game, player);
+    } else if (key == "2") {
+      pick_suit_colour(game, player);
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace framberg
