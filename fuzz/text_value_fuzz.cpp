@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -32,7 +31,7 @@ std::string numeric_prefix(std::string_view text) {
     while (at < text.size() && is_digit(text[at])) number += text[at++], ++digits;
   }
   if (digits == 0) return "";
-  if (at < text.size() && std::strchr("eEdD", text[at]) != nullptr) {
+  if (at < text.size() && std::string_view("eEdD").find(text[at]) != std::string_view::npos) {
     std::size_t exponent_at = at + 1;
     std::string exponent = "e";
     if (exponent_at < text.size() && (text[exponent_at] == '+' || text[exponent_at] == '-')) {

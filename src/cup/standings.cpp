@@ -7,7 +7,7 @@
 namespace framberg {
 namespace {
 
-constexpr float kOtherColour = 15;
+constexpr float kPlainBibColour = 15;
 
 void print_line(Game& game, float player) {
   const auto index = static_cast<std::size_t>(player) - 1;
@@ -35,11 +35,11 @@ void show_standings(Game& game) {
   } else if (cup.leader == 1) {
     // The players have just drawn level: the one who led is still named first this time.
     cup.leader = 0;
-    cup.bib_colour = kOtherColour;
+    cup.bib_colour = kPlainBibColour;
   } else if (cup.leader == 2) {
     order = {2, 1};
     cup.leader = 0;
-    cup.bib_colour = kOtherColour;
+    cup.bib_colour = kPlainBibColour;
   }
   for (const float player : order) print_line(game, player);
 }

@@ -42,8 +42,8 @@ class RunFiller {
  private:
   std::uint8_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * kScreenWidth; }
 
-  // Paints from column x to the right up to the pixel before the next border pixel or the
-  // screen edge; returns the last column painted (x - 1 when none).
+  // Paints from column x (not a border pixel) to the right up to the pixel before the next
+  // border pixel or the screen edge; returns the last column painted.
   int paint_rightwards(int x, int y, bool& changed) const {
     std::uint8_t* pixels = row(y);
     const std::uint8_t colour = colour_of_row(y);
@@ -116,7 +116,8 @@ class RunFiller {
         queue_.push(x, end, y, direction);
       }
     }
-    // A run reaching two or more columns past R's end has a part whose other side is unseen.
+    // A run reaching two or more columns past the examined one has a stretch whose other side
+    // nobody has looked at yet.
     if (end >= last + 2) {
       queue_.push(last + 2, end, y, -direction);
     }

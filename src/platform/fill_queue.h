@@ -21,18 +21,19 @@ struct FillRun {
 // that a fill never allocates. A fill that needs more stops the program.
 class FillQueue {
  public:
+  // Far more than any fill of the game keeps waiting at once.
   static constexpr std::size_t kCapacity = 65536;
 
-  FillQueue() : runs_(kCapacity) {}
+  explicit FillQueue(std::size_t capacity = kCapacity) : runs_(capacity) {}
 
   bool empty() const { return count_ == 0; }
   void clear() { head_ = count_ = 0; }
 
   void push(int left, int right, int row, int direction) {
-    if (count_ == kCapacity) {
+    if (count_ == runs_.size()) {
       stop("Out of memory");
     }
-    runs_[(head_ + count_) % kCapacity] = {
+    runs_[(head_ + count_) % runs_.size()] = {
         static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
         static_cast<std::int16_t>(row), static_cast<std::int8_t>(direction)};
     ++count_;
@@ -40,7 +41,7 @@ class FillQueue {
 
   FillRun pop() {
     const FillRun run = runs_[head_];
-    head_ = (head_ + 1) % kCapacity;
+    head_ = (head_ + 1) % runs_.size();
     --count_;
     return run;
   }

@@ -45,13 +45,14 @@ class FrameCounter {
   int frames_ = 0;
 };
 
-// Runs an action every millisecond of virtual time until the horizon. The action may change
-// between runs; the host's checkpoints must be added in time order, so they are added once.
+// Runs an action at every step of virtual time until the horizon; steps shorter than a frame's
+// rest see every frame. The action may change between runs; the host's checkpoints must be added
+// in time order, so they are added once.
 class Ticker {
  public:
-  Ticker(HeadlessHost& host, std::int64_t horizon_ns) : action_(std::make_shared<Action>()) {
-    constexpr std::int64_t kStepNs = 1'000'000;
-    for (std::int64_t at = host.now_ns(); at <= horizon_ns; at += kStepNs) {
+  Ticker(HeadlessHost& host, std::int64_t horizon_ns, std::int64_t step_ns = 1'000'000)
+      : action_(std::make_shared<Action>()) {
+    for (std::int64_t at = host.now_ns(); at <= horizon_ns; at += step_ns) {
       host.add_checkpoint(at, [action = action_](const Screen&) {
         if (*action) (*action)();
       });

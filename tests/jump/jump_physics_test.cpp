@@ -190,7 +190,8 @@ TEST_F(FramesByHand, EscapeAbandonsInAnyFrame) {
 
 TEST_F(FramesByHand, OtherKeysAreIgnored) {
   compose(0);
-  EXPECT_EQ(fly({{10, "r"}, {20, "\0H"}, {40, kSpace}, {41, "q"}}), JumpEnd::finished);
+  EXPECT_EQ(fly({{10, "r"}, {20, std::string("\0H", 2)}, {40, kSpace}, {41, "q"}}),
+            JumpEnd::finished);
   EXPECT_EQ(landing_frame_x(), 91);
 }
 

@@ -26,9 +26,12 @@ std::uint32_t argb(const PaletteEntry& entry) {
 
 SdlDisplay::SdlDisplay(const char* title) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) stop_with_sdl_error("No display");
-  // The windowed size is the one the window gets when it first leaves full screen.
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                             kWindowHeight, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+  SDL_Rect display{0, 0, kWindowWidth, kWindowHeight};
+  SDL_GetDisplayBounds(0, &display);
+  windowed_ = {display.x + (display.w - kWindowWidth) / 2,
+               display.y + (display.h - kWindowHeight) / 2, kWindowWidth, kWindowHeight};
+  window_ = SDL_CreateWindow(title, display.x, display.y, display.w, display.h,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) stop_with_sdl_error("No window");
   // No vsync: presenting must never block the game's clock.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);

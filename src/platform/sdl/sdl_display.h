@@ -38,7 +38,7 @@ class SdlDisplay {
   SDL_Texture* texture_ = nullptr;
   bool full_screen_ = true;
   // Where the window goes when it leaves full screen.
-  SDL_Rect windowed_;
+  SDL_Rect windowed_{};
   bool stale_ = true;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_pixels_{};
   Palette shown_palette_{};

@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "jump/jump.h"
+#include "platform/host.h"
+#include "platform/on_off.h"
+#include "platform/platform.h"
+#include "scene/scene.h"
+#include "shell/game.h"
+
+namespace framberg {
+namespace {
+
+// A host whose waits take no time and that shows and sounds nothing: only the drawing is timed.
+class SilentHost : public Host {
+ public:
+  void attach(const Screen&, Keyboard&) override {}
+  void open_display() override {}
+  std::int64_t now_ns() override { return now_ns_; }
+  void wait_until(std::int64_t t_ns) override {
+    if (t_ns > now_ns_) now_ns_ = t_ns;
+  }
+  void poll_events() override {}
+  void idle() override {}
+  void queue_sound(const SoundItem&) override {}
+  void silence_sound() override {}
+  TimeOfDay time_of_day() override { return {}; }
+  void on_print(int, int, int, std::string_view) override {}
+
+ private:
+  std::int64_t now_ns_ = 0;
+};
+
+// The pacing rest that holds every frame of a run, in seconds.
+constexpr double kFrameRestSeconds = 0.020597;
+
+// One frame's drawing work, in flight over the trees or on the in-run: five backdrop restores,
+// one pixel read, the pose image and a key poll. The counter gives its share of the rest in
+// parts per million.
+void BM_FrameWork(benchmark::State& state, float offset_x, float offset_y, float phase) {
+  SilentHost host;
+  Platform platform(host);
+  Game game(platform);
+  platform.open_screen();
+  game.cup.jumper_name = "ANNA";
+  game.cup.jumper_suit_colour = 40;
+  reset_jump_state(game.jump);
+  compose_scene(game);
+  capture_poses(game);
+  // Past the landing and the provisional distance, so every frame does the same work.
+  game.jump.landed = kOn;
+  game.jump.provisional_taken = kOn;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    game.jump.offset_x = offset_x;
+    game.jump.offset_y = offset_y;
+    game.jump.phase = phase;
+    game.jump.vertical_speed = 0;
+    benchmark::DoNotOptimize(advance_frame(game));
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double seconds_per_frame = elapsed.count() / static_cast<double>(state.iterations());
+  state.counters["rest_share_ppm"] = seconds_per_frame / kFrameRestSeconds * 1e6;
+}
+
+BENCHMARK_CAPTURE(BM_FrameWork, in_flight, 150, 40, kAirborne);
+BENCHMARK_CAPTURE(BM_FrameWork, on_the_inrun, 20, 10, kOnSnow);
+
+}  // namespace
+}  // namespace framberg

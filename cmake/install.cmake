@@ -1,0 +1,47 @@
+# Installation: the two programs, and for the window game a desktop entry, its launcher and an
+# icon drawn by the game's own figure code at build time.
+include(GNUInstallDirs)
+
+add_executable(framberg-render-icon tools/render_icon.cpp)
+target_link_libraries(framberg-render-icon PRIVATE framberg_core)
+
+# The figure is 16 screen pixels square; each size is a whole multiple of it.
+set(FRAMBERG_ICON_SIZES 16 32 64 128)
+set(FRAMBERG_ICONS)
+foreach(size IN LISTS FRAMBERG_ICON_SIZES)
+  set(icon ${PROJECT_BINARY_DIR}/icons/${size}x${size}/framberg-leapers.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+    COMMAND framberg-render-icon ${icon} ${size}
+    DEPENDS framberg-render-icon
+    COMMENT "Drawing the ${size}x${size} icon")
+  list(APPEND FRAMBERG_ICONS ${icon})
+endforeach()
+add_custom_target(framberg-icons ALL DEPENDS ${FRAMBERG_ICONS})
+
+if(TARGET app_tests)
+  target_compile_definitions(app_tests PRIVATE
+    FRAMBERG_RENDER_ICON_BIN="$<TARGET_FILE:framberg-render-icon>")
+  add_dependencies(app_tests framberg-render-icon)
+endif()
+
+install(TARGETS framberg-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET framberg)
+  install(TARGETS framberg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(PROGRAMS tools/framberg-leapers.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RENAME framberg-leapers)
+  foreach(size IN LISTS FRAMBERG_ICON_SIZES)
+    install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/framberg-leapers.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  # The entry names the launcher by its full path, which is known only when the prefix is,
+  # at install time (cmake --install --prefix).
+  set(desktop_entry ${PROJECT_BINARY_DIR}/framberg-leapers.desktop)
+  install(CODE "
+    set(FRAMBERG_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}\")
+    cmake_path(APPEND FRAMBERG_LAUNCHER \"${CMAKE_INSTALL_BINDIR}\" framberg-leapers)
+    configure_file(\"${PROJECT_SOURCE_DIR}/tools/framberg-leapers.desktop.in\"
+      \"${desktop_entry}\" @ONLY)
+  ")
+  install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()

@@ -1,0 +1,43 @@
+// Music strings played one after another by the sound service on a headless host: the clock and
+// the sound queue stay in order whatever the strings are. The service is built on its own, as a
+// Platform does it: a whole Platform per input would spend the run building its screen.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "platform/headless/headless_host.h"
+#include "platform/sound.h"
+#include "platform/stop.h"
+
+using framberg::fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view strings = framberg::fuzz::as_text(data, size);
+  framberg::HeadlessHost host;
+  framberg::Sound sound(host);
+  std::int64_t last_now = host.now_ns();
+  // One string per line, as the game plays them: one call each.
+  while (!strings.empty()) {
+    const std::size_t end = strings.find('\n');
+    const std::string_view music = strings.substr(0, end);
+    strings.remove_prefix(end == std::string_view::npos ? strings.size() : end + 1);
+    try {
+      sound.play_music(music);
+    } catch (const framberg::GameStop&) {
+      continue;
+    }
+    check(host.now_ns() >= last_now, "clock ran backwards", music);
+    last_now = host.now_ns();
+    if (sound.music_state().foreground) {
+      check(host.now_ns() >= sound.queue_end_ns(), "foreground string did not wait", music);
+    }
+  }
+  std::int64_t previous_end = 0;
+  for (const framberg::SoundItem& item : host.sounds()) {
+    check(item.start_ns < item.end_ns, "sound item without duration");
+    check(item.start_ns >= previous_end, "sound items overlap");
+    previous_end = item.end_ns;
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/run_dir.h"
+
+namespace framberg::testing {
+
+// A program's exit status and what it wrote, after running it in a folder of its own.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::string last_line() const {
+    const std::size_t end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const std::size_t start = out.rfind('\n', end);
+    return out.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
+  }
+};
+
+inline std::string quoted(const std::string& text) {
+  std::string result = "'";
+  for (const char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return result + "'";
+}
+
+// Runs the shell command line in the folder, with standard output and error caught in files.
+inline ProgramRun run_in(const std::filesystem::path& folder, const std::string& command) {
+  const std::string out = (folder / ".stdout").string();
+  const std::string err = (folder / ".stderr").string();
+  const int raw = std::system(("cd " + quoted(folder.string()) + " && " + command + " >" +
+                               quoted(out) + " 2>" + quoted(err))
+                                  .c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = read_file(out);
+  run.err = read_file(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+}  // namespace framberg::testing

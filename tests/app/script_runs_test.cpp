@@ -1,0 +1,124 @@
+// The real framberg-headless program, driven through the menus by key scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program_run.h"
+#include "app/run_dir.h"
+
+namespace framberg {
+namespace {
+
+using testing::read_file;
+using testing::RunDir;
+
+// Past the maker's mark and the title, each of which waits for SPACE once it is drawn.
+constexpr const char* kToTheMenu =
+    "wait 5000\n"
+    "key SPACE\n"
+    "wait 5000\n"
+    "key SPACE\n"
+    "wait 500\n";
+
+class ScriptRunsTest : public ::testing::Test {
+ protected:
+  testing::ProgramRun run(const std::string& script, const std::string& options = "") {
+    testing::write_file(dir.path() / "run.keys", script);
+    return testing::run_in(dir.path(), testing::quoted(FRAMBERG_HEADLESS_BIN) +
+                                           " --script run.keys --out out " + options);
+  }
+  std::string out_file(const std::string& name) const {
+    return read_file(dir.path() / "out" / name);
+  }
+  // The rows of the transcript, each split at its tabs.
+  std::vector<std::vector<std::string>> transcript() const {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(out_file("transcript.tsv"));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> fields;
+      std::istringstream cells(line);
+      for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
+      rows.push_back(fields);
+    }
+    return rows;
+  }
+  // Whether a row printed this text at this row and column, in this colour.
+  bool printed(const std::string& text, int row, int column, int colour) const {
+    for (const auto& fields : transcript()) {
+      if (fields.size() == 5 && fields[4] == text && fields[1] == std::to_string(row) &&
+          fields[2] == std::to_string(column) && fields[3] == std::to_string(colour)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  RunDir dir;
+};
+
+TEST_F(ScriptRunsTest, StartUpReachesTheStripedMenuAndFourQuits) {
+  const auto result = run(std::string(kToTheMenu) + "shot menu\nkey 4\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.last_line(), "ended");
+
+  EXPECT_TRUE(printed("\\xB3       MAIN MENU:      \\xB3", 12, 9, 11));
+  EXPECT_TRUE(printed("\\xB34 - QUIT               \\xB3", 17, 9, 11));
+  // The first run wrote the default profiles into the working folder.
+  EXPECT_EQ(read_file(dir.path() / "player1" / "name1.dat"), "PLAYER 1\r\n");
+  EXPECT_EQ(read_file(dir.path() / "player2" / "suit2.dat"), " 32\r\n");
+
+  const std::string bmp = out_file("menu.bmp");
+  ASSERT_EQ(bmp.size(), 65078U);
+  const auto pixel = [&](int x, int y) {
+    return static_cast<unsigned char>(bmp[1078 + (199 - y) * 320 + x]);
+  };
+  // Left of the menu box every row has its stripe colour.
+  const int stripes[8] = {235, 245, 32, 245, 235, 225, 215, 205};
+  for (int y = 0; y < 200; ++y) ASSERT_EQ(pixel(4, y), stripes[y % 8]) << "row " << y;
+  // The stripes are blues: colour 245 is blue 54 of 63, written as 54 * 4 + 54 / 16.
+  EXPECT_EQ(bmp.substr(54 + 245 * 4, 4), std::string("\xDB\x00\x00\x00", 4));
+}
+
+TEST_F(ScriptRunsTest, GameModeThenTheFirstHillNoticeWaitsUntilTheTimeLimit) {
+  const auto result = run(std::string(kToTheMenu) +
+                              "key 5\nkey ESC\nkey a\nwait 100\nkey 1\nwait 100\nkey 3\n"
+                              "key 2\nwait 100\nshot notice\n",
+                          "--until 20000");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.last_line(), "time limit");
+  EXPECT_TRUE(printed("   SELECT GAME MODE:   ", 12, 10, 11));
+  EXPECT_TRUE(printed("2 - TWO PLAYERS        ", 15, 10, 11));
+  EXPECT_TRUE(printed("HILL 1 : POLAND", 1, 1, 15));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "notice.bmp"));
+}
+
+TEST_F(ScriptRunsTest, AMissingProfileStopsBeforeTheScreenOpens) {
+  std::filesystem::create_directory(dir.path() / "player1");
+  const auto result = run(kToTheMenu);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.last_line(), "stopped: File not found");
+  EXPECT_EQ(out_file("transcript.tsv"), "");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "sound.tsv"));
+}
+
+TEST_F(ScriptRunsTest, TheScriptCanComeFromStandardInput) {
+  testing::write_file(dir.path() / "stdin.keys", std::string(kToTheMenu) + "key 4\n");
+  const auto result = testing::run_in(
+      dir.path(), testing::quoted(FRAMBERG_HEADLESS_BIN) + " --clock 12:34:56.78 <stdin.keys");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "ended\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "transcript.tsv"));
+}
+
+TEST_F(ScriptRunsTest, ABadLineEndsWithStatusTwoNamingIt) {
+  const auto result = run("wait 10\n\nkey SPACEBAR\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace framberg

@@ -1,0 +1,149 @@
+#include "platform/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace framberg {
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+
+// The line number a script's error names, or 0 when it parses.
+int error_line(const std::string& script) {
+  try {
+    parse_key_script(script);
+  } catch (const KeyScriptError& error) {
+    EXPECT_NE(std::string(error.what()).find("line " + std::to_string(error.line())),
+              std::string::npos);
+    return error.line();
+  }
+  return 0;
+}
+
+TEST(KeyScriptTest, EveryLineFormAtItsTime) {
+  const KeyScript script = parse_key_script(
+      "# the menu\n"
+      "\n"
+      "wait 100\n"
+      "key 1\n"
+      "shot mode\n"
+      "wait 20.6\n"
+      "key SPACE\n"
+      "type ab\n"
+      "   \t\n"
+      "  # indented comment\n"
+      "wait 0.5\n"
+      "shot after\n");
+  ASSERT_EQ(script.keys.size(), 4U);
+  EXPECT_EQ(script.keys[0].at_ns, 100 * kMs);
+  EXPECT_EQ(script.keys[0].key, "1");
+  EXPECT_EQ(script.keys[1].at_ns, 120'600'000);
+  EXPECT_EQ(script.keys[1].key, " ");
+  EXPECT_EQ(script.keys[2].key, "a");
+  EXPECT_EQ(script.keys[3].key, "b");
+  EXPECT_EQ(script.keys[3].at_ns, 120'600'000);
+  ASSERT_EQ(script.shots.size(), 2U);
+  EXPECT_EQ(script.shots[0].name, "mode");
+  EXPECT_EQ(script.shots[0].at_ns, 100 * kMs);
+  EXPECT_EQ(script.shots[1].name, "after");
+  EXPECT_EQ(script.shots[1].at_ns, 121'100'000);
+  EXPECT_EQ(script.end_ns, 121'100'000);
+}
+
+TEST(KeyScriptTest, TypeKeepsTheRestOfTheLineExactly) {
+  const KeyScript script = parse_key_script("type  a, b \r\ntype \nkey x");
+  std::string typed;
+  for (const ScriptKey& key : script.keys) typed += key.key;
+  // The CR of a CR LF line end is not typed; an empty text types nothing.
+  EXPECT_EQ(typed, " a, b x");
+  EXPECT_EQ(script.keys.size(), 7U);
+}
+
+TEST(KeyScriptTest, TypedUtf8BecomesCodePage437) {
+  const KeyScript script = parse_key_script("type \u00C4\u20AC!");
+  ASSERT_EQ(script.keys.size(), 2U);
+  EXPECT_EQ(script.keys[0].key, "\x8E");
+  EXPECT_EQ(script.keys[1].key, "!");
+}
+
+TEST(KeyScriptTest, KeyNames) {
+  struct Case {
+    const char* name;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"SPACE", " "},
+      {"ENTER", "\r"},
+      {"ESC", "\x1b"},
+      {"BACKSPACE", "\b"},
+      {"TAB", "\t"},
+      {"CTRL-C", "\x03"},
+      {"UP", {'\0', 72}},
+      {"LEFT", {'\0', 75}},
+      {"RIGHT", {'\0', 77}},
+      {"DOWN", {'\0', 80}},
+      {"F1", {'\0', 59}},
+      {"F10", {'\0', 68}},
+      {"F11", {'\0', '\x85'}},
+      {"F12", {'\0', '\x86'}},
+      {"esc", "\x1b"},
+      {"r", "r"},
+      {",", ","},
+      {".", "."},
+      {"#", "#"},
+      {"\u00E9", "\x82"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
+  for (const char* bad : {"", "rr", "F13", "F0", "SPAC", "\u20AC", "\x7F", "a\xFF"}) {
+    EXPECT_FALSE(key_from_name(bad).has_value()) << bad;
+  }
+}
+
+TEST(KeyScriptTest, Milliseconds) {
+  EXPECT_EQ(parse_milliseconds("0"), 0);
+  EXPECT_EQ(parse_milliseconds("12"), 12 * kMs);
+  EXPECT_EQ(parse_milliseconds("20.6"), 20'600'000);
+  EXPECT_EQ(parse_milliseconds(".5"), 500'000);
+  EXPECT_EQ(parse_milliseconds("7."), 7 * kMs);
+  EXPECT_EQ(parse_milliseconds("0.0000014"), 1);  // rounded to the nanosecond
+  EXPECT_EQ(parse_milliseconds("0.0000015"), 2);
+  EXPECT_EQ(parse_milliseconds("1000000000000"), 1'000'000'000'000 * kMs);
+  for (const char* bad : {"", ".", "-1", "+1", "1e3", "1.2.3", "12ms", " 1", "10000000000000"}) {
+    EXPECT_FALSE(parse_milliseconds(bad).has_value()) << bad;
+  }
+}
+
+TEST(KeyScriptTest, ErrorsNameTheirLine) {
+  struct Case {
+    const char* script;
+    int line;
+  };
+  const Case cases[] = {
+      {"wait 10\nkey 1\njump\n", 3},
+      {"wait\n", 1},
+      {"wait -5\n", 1},
+      {"wait 10 # later\n", 1},
+      {"\n\nkey\n", 3},
+      {"key SPACEBAR\n", 1},
+      {"key F13\n", 1},
+      {"type\n", 1},
+      {"shot\n", 1},
+      {"shot a/b\n", 1},
+      {"shot ..\n", 1},
+      {"Wait 10\n", 1},
+      {"wait 10\r\nkey ENTER\r\nbad\r\n", 3},
+      {"wait 999999999999\nwait 999999999999\n", 2},  // past the longest run
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_line(c.script), c.line) << c.script;
+}
+
+TEST(KeyScriptTest, EmptyScriptEndsAtZero) {
+  const KeyScript script = parse_key_script("");
+  EXPECT_TRUE(script.keys.empty());
+  EXPECT_TRUE(script.shots.empty());
+  EXPECT_EQ(script.end_ns, 0);
+}
+
+}  // namespace
+}  // namespace framberg

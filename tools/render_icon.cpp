@@ -1,0 +1,138 @@
+// framberg-render-icon: draws the jumper in its crouch at the top of the in-run, as the player
+// sees it before the start, with the game's own drawing code, and writes that corner of the
+// screen, scaled up, as the desktop icon.
+//
+//   framberg-render-icon OUTPUT.png SIZE    (SIZE a multiple of 16, at most 1024)
+//
+// The PNG is written by hand, uncompressed, so the build needs no image library.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+#include "scene/hill.h"
+#include "scene/jumper_figure.h"
+
+namespace {
+
+constexpr float kSky = 53;
+constexpr float kSuit = 40;  // the first player's red
+constexpr float kBib = 44;   // the leader's yellow
+constexpr float kHill = 1;   // its in-run is orange
+
+// The square of screen pixels around the start figure and the top of the in-run below it.
+constexpr int kCropLeft = 1;
+constexpr int kCropTop = 54;
+constexpr int kCropSide = 16;
+constexpr int kLargestSize = 1024;
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint8_t eight_bit(std::uint8_t six_bit) {
+  return static_cast<std::uint8_t>(six_bit * 4 + six_bit / 16);
+}
+
+std::uint32_t crc32(const Bytes& bytes, std::size_t begin) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = begin; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
+
+std::uint32_t adler32(const Bytes& bytes) {
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (const std::uint8_t byte : bytes) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+void put_u32(Bytes& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void put_chunk(Bytes& png, std::string_view type, const Bytes& data) {
+  put_u32(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t crc_begin = png.size();
+  png.insert(png.end(), type.begin(), type.end());
+  png.insert(png.end(), data.begin(), data.end());
+  put_u32(png, crc32(png, crc_begin));
+}
+
+// A zlib stream of "stored" deflate blocks: no compression, at most 65535 bytes a block.
+Bytes zlib_stored(const Bytes& raw) {
+  Bytes out = {0x78, 0x01};
+  std::size_t pos = 0;
+  do {
+    const std::size_t length = std::min<std::size_t>(raw.size() - pos, 65535);
+    const bool last = pos + length == raw.size();
+    out.push_back(last ? 1 : 0);
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.push_back(static_cast<std::uint8_t>(~length));
+    out.push_back(static_cast<std::uint8_t>(~length >> 8));
+    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+               raw.begin() + static_cast<std::ptrdiff_t>(pos + length));
+    pos += length;
+  } while (pos < raw.size());
+  put_u32(out, adler32(raw));
+  return out;
+}
+
+// An 8-bit RGB PNG of the crop, each screen pixel a scale × scale block.
+Bytes encode_png(const framberg::Screen& screen, int scale) {
+  const int side = kCropSide * scale;
+  Bytes raw;
+  for (int y = 0; y < side; ++y) {
+    raw.push_back(0);  // filter type: none
+    for (int x = 0; x < side; ++x) {
+      const int colour = screen.read_pixel(kCropLeft + x / scale, kCropTop + y / scale);
+      const framberg::PaletteEntry& rgb = screen.palette()[static_cast<std::size_t>(colour)];
+      raw.insert(raw.end(), {eight_bit(rgb.red), eight_bit(rgb.green), eight_bit(rgb.blue)});
+    }
+  }
+  Bytes header;
+  put_u32(header, static_cast<std::uint32_t>(side));
+  put_u32(header, static_cast<std::uint32_t>(side));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  put_chunk(png, "IHDR", header);
+  put_chunk(png, "IDAT", zlib_stored(raw));
+  put_chunk(png, "IEND", {});
+  return png;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int size = argc == 3 ? std::atoi(argv[2]) : 0;
+  if (size <= 0 || size > kLargestSize || size % kCropSide != 0) {
+    std::cerr << "usage: framberg-render-icon OUTPUT.png SIZE (a multiple of " << kCropSide
+              << ", at most " << kLargestSize << ")\n";
+    return 2;
+  }
+  framberg::Screen screen;
+  screen.fill_box(0, 0, framberg::kScreenWidth - 1, framberg::kScreenHeight - 1, kSky);
+  framberg::draw_hill_scenery(screen, kHill);
+  framberg::draw_start_figure(screen, 0, 0, kSuit, kBib);
+
+  const Bytes png = encode_png(screen, size / kCropSide);
+  std::ofstream file(argv[1], std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file) {
+    std::cerr << "framberg-render-icon: cannot write " << argv[1] << '\n';
+    return 1;
+  }
+  return 0;
+}
