@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "bench_host.h"
 #include "jump/jump.h"
-#include "platform/host.h"
 #include "platform/on_off.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
@@ -13,26 +13,6 @@
 namespace framberg {
 namespace {
 
-// A host whose waits take no time and that shows and sounds nothing: only the drawing is timed.
-class SilentHost : public Host {
- public:
-  void attach(const Screen&, Keyboard&) override {}
-  void open_display() override {}
-  std::int64_t now_ns() override { return now_ns_; }
-  void wait_until(std::int64_t t_ns) override {
-    if (t_ns > now_ns_) now_ns_ = t_ns;
-  }
-  void poll_events() override {}
-  void idle() override {}
-  void queue_sound(const SoundItem&) override {}
-  void silence_sound() override {}
-  TimeOfDay time_of_day() override { return {}; }
-  void on_print(int, int, int, std::string_view) override {}
-
- private:
-  std::int64_t now_ns_ = 0;
-};
-
 // The pacing rest that holds every frame of a run, in seconds.
 constexpr double kFrameRestSeconds = 0.020597;
 
@@ -40,7 +20,7 @@ constexpr double kFrameRestSeconds = 0.020597;
 // one pixel read, the pose image and a key poll. The counter gives its share of the rest in
 // parts per million.
 void BM_FrameWork(benchmark::State& state, float offset_x, float offset_y, float phase) {
-  SilentHost host;
+  bench::InstantHost host;
   Platform platform(host);
   Game game(platform);
   platform.open_screen();

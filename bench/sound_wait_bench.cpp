@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "platform/host.h"
+#include "bench_host.h"
 #include "platform/sound.h"
 
 namespace framberg {
@@ -18,13 +18,11 @@ std::int64_t steady_ns() {
 
 // A host on the real clock that only waits: how closely a run of foreground rests keeps to
 // the queue's timeline depends on Sound's bookkeeping and on how the wait sleeps.
-class WaitingHost : public Host {
+class WaitingHost : public bench::InstantHost {
  public:
   // spin_ns: the last stretch of a wait is spent yielding instead of sleeping.
   explicit WaitingHost(std::int64_t spin_ns) : spin_ns_(spin_ns) {}
 
-  void attach(const Screen&, Keyboard&) override {}
-  void open_display() override {}
   std::int64_t now_ns() override { return steady_ns(); }
   void wait_until(std::int64_t t_ns) override {
     const std::int64_t sleep_until = t_ns - spin_ns_;
@@ -33,12 +31,6 @@ class WaitingHost : public Host {
     }
     while (steady_ns() < t_ns) std::this_thread::yield();
   }
-  void poll_events() override {}
-  void idle() override {}
-  void queue_sound(const SoundItem&) override {}
-  void silence_sound() override {}
-  TimeOfDay time_of_day() override { return {}; }
-  void on_print(int, int, int, std::string_view) override {}
 
  private:
   std::int64_t spin_ns_;

@@ -141,6 +141,14 @@ bool shows_menu_stripes(const DisplayShot& shot) {
   return true;
 }
 
+// In a sanitizer build the X, D-Bus and GL libraries leave allocations behind at exit that are
+// not the game's; counted as leaks they would change the exit status under test.
+std::string without_leak_checks() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string(options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
+         "detect_leaks=0";
+}
+
 class WindowEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +167,9 @@ class WindowEndToEndTest : public ::testing::Test {
   void start_game() {
     ChildProcess::Options options;
     options.folder = dir_.path().string();
-    options.environment = {{"DISPLAY", display_->name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    options.environment = {{"DISPLAY", display_->name()},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"ASAN_OPTIONS", without_leak_checks()}};
     options.output = dir_.file("framberg.log");
     game_ = std::make_unique<ChildProcess>(std::vector<std::string>{framberg_binary()}, options);
     const auto until = std::chrono::steady_clock::now() + 20s;

@@ -1,13 +1,13 @@
 #include "platform/headless/headless_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <system_error>
 
 #include "app/game_entry.h"

@@ -13,11 +13,12 @@
 namespace framberg {
 namespace {
 
+constexpr std::int64_t kNsPerMs = 1'000'000;
 // At most 60 pictures a second.
 constexpr std::int64_t kFrameNs = 16'666'667;
 // Waits closer together than this pace the game: then the picture is only shown inside them.
 constexpr std::int64_t kPacedGapNs = 50'000'000;
-// A changed screen is shown after this long wherever the game is, even if that makes it late.
+// A changed screen is shown after this long at the next poll, even between closely paced waits.
 constexpr std::int64_t kStaleLimitNs = 100'000'000;
 // A wait shows the picture only with this much time left beyond what showing it costs.
 constexpr std::int64_t kPresentSpareNs = 1'000'000;
@@ -29,8 +30,9 @@ constexpr std::int64_t kSpinNs = 1'000'000;
 constexpr std::int64_t kWaitSliceNs = 4'000'000;
 // A key loop that has found no key this many times in a row is idling, not pacing anything.
 constexpr int kBusyPolls = 100;
-// An idling key loop sleeps this long at a time, or until an event comes.
-constexpr int kIdleSleepMs = 4;
+// An idling key loop sleeps until an event comes or the next picture may be shown, at most this
+// long at a time.
+constexpr std::int64_t kIdleSleepNs = kFrameNs;
 
 std::int64_t elapsed_ns(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
@@ -84,11 +86,14 @@ void SdlHost::poll_events() {
 void SdlHost::idle() {
   if (++idle_streak_ < kBusyPolls) return;
   if (!display_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleSleepMs));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(kIdleSleepNs));
     return;
   }
+  const std::int64_t until_frame = last_present_ns_ + kFrameNs - now_ns();
+  const auto sleep_ms =
+      static_cast<int>((std::clamp(until_frame, kNsPerMs, kIdleSleepNs) + kNsPerMs - 1) / kNsPerMs);
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, kIdleSleepMs) != 0) handle_event(event);
+  if (SDL_WaitEventTimeout(&event, sleep_ms) != 0) handle_event(event);
 }
 
 TimeOfDay SdlHost::time_of_day() {
@@ -151,9 +156,12 @@ void SdlHost::present_if_due(Moment moment, std::int64_t time_left_ns) {
   const std::int64_t now = now_ns();
   const std::int64_t since_present = now - last_present_ns_;
   if (since_present < kFrameNs) return;
+  // A wait must still end on time; a key loop between waits shows the picture only when the
+  // waits are too short to show it in.
   const bool in_time = moment == Moment::in_wait ? time_left_ns > present_cost_ns_ + kPresentSpareNs
-                                                 : now - last_wait_end_ns_ >= kPacedGapNs;
-  if (!in_time && since_present < kStaleLimitNs) return;
+                                                 : now - last_wait_end_ns_ >= kPacedGapNs ||
+                                                       since_present >= kStaleLimitNs;
+  if (!in_time) return;
   if (display_->minimised()) return;
   if (!display_->differs_from_shown(*screen_)) {
     // Nothing new: look again a frame later.

@@ -41,8 +41,8 @@ class SdlHost : public Host {
   void pump_events();
   void handle_event(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& event);
-  // Shows the screen if it changed and a frame is due, as long as that cannot make the game
-  // late: in a wait only with time to spare, in a key loop only when no waits pace the game.
+  // Shows the screen if it changed and a frame is due: in a wait only with time to spare, so the
+  // wait still ends on time; at a poll when no waits pace the game or the picture grows old.
   void present_if_due(Moment moment, std::int64_t time_left_ns);
   void present();
 
