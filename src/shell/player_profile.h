@@ -7,7 +7,9 @@ namespace framberg {
 struct PlayerProfile {
   std::string name;
   std::string suit_colour_text;  // as read from the suit file or as last written to it
-  float suit_colour = 0;         // the value of suit_colour_text, or the colour last picked
+  // The value of suit_colour_text (the default colour when that is no palette index), or the
+  // colour last picked.
+  float suit_colour = 0;
 };
 
 }  // namespace framberg

@@ -1,7 +1,9 @@
 #include "shell/profiles.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/files.h"
@@ -19,6 +21,15 @@ struct DefaultProfile {
 
 constexpr std::array<DefaultProfile, 2> kDefaultProfiles{{{"PLAYER 1", 40}, {"PLAYER 2", 32}}};
 
+// A suit file edited to a colour the screen cannot draw (outside 0..255 once rounded) would stop
+// the cup when the jumper is drawn; the player's default suit stands in for it, and the file is
+// left as it is. A fraction inside the range is kept: drawing rounds it.
+float drawable_suit_colour(std::string_view text, float default_colour) {
+  const float value = text_value(text);
+  const float colour = std::nearbyint(value);
+  return colour >= 0 && colour <= 255 ? value : default_colour;
+}
+
 }  // namespace
 
 void load_profiles(Game& game) {
@@ -26,7 +37,8 @@ void load_profiles(Game& game) {
     PlayerProfile& player = game.players[p];
     player.name = read_text_file(ProfileFileTable[p].name_read);
     player.suit_colour_text = read_text_file(ProfileFileTable[p].suit);
-    player.suit_colour = text_value(player.suit_colour_text);
+    player.suit_colour =
+        drawable_suit_colour(player.suit_colour_text, kDefaultProfiles[p].suit_colour);
   }
 }
 

@@ -4,7 +4,8 @@ namespace framberg {
 
 struct Game;
 
-// Reads both players' names and suit colours from their four files, in order.
+// Reads both players' names and suit colours from their four files, in order. A suit colour that
+// is no palette index takes the player's default colour; the file is left as it is.
 void load_profiles(Game& game);
 // On the very first run (neither player folder exists) writes the default profiles.
 void create_profiles_on_first_run();
