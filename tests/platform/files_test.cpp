@@ -13,11 +13,13 @@
 
 #include "platform/number_format.h"
 #include "platform/stop.h"
+#include "support/stop_message.h"
 
 namespace framberg {
 namespace {
 
 namespace fs = std::filesystem;
+using framberg::testing::stop_message;
 
 // Each test runs in a fresh working directory, as the game reads and writes relative names.
 class FilesTest : public ::testing::Test {
@@ -41,15 +43,6 @@ class FilesTest : public ::testing::Test {
   static std::string bytes_of(const std::string& name) {
     std::ifstream file(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
-  }
-  template <typename Call>
-  static std::string stop_message(Call call) {
-    try {
-      call();
-    } catch (const GameStop& stop) {
-      return stop.what();
-    }
-    return "no stop";
   }
 
  private:

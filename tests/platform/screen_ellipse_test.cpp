@@ -1,43 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <numbers>
 #include <ostream>
-#include <set>
 #include <string>
 #include <utility>
 
 #include "platform/screen.h"
 #include "platform/stop.h"
+#include "support/screen_checks.h"
+#include "support/stop_message.h"
 
 namespace framberg {
 namespace {
 
-using Points = std::set<std::pair<int, int>>;
-
-Points lit_pixels(const Screen& screen) {
-  Points points;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (screen.read_pixel(x, y) != 0) points.insert({x, y});
-    }
-  }
-  return points;
-}
+using namespace framberg::testing;
 
 Points ellipse_pixels(float cx, float cy, float radius, EllipseOptions options = {}) {
   Screen screen;
   screen.draw_ellipse(cx, cy, radius, 9, options);
   return lit_pixels(screen);
-}
-
-std::string stop_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const GameStop& stop) {
-    return stop.what();
-  }
-  return "no stop";
 }
 
 struct EllipseCase {

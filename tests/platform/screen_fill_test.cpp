@@ -2,32 +2,20 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
 #include "platform/screen.h"
 #include "platform/stop.h"
+#include "support/screen_checks.h"
+#include "support/stop_message.h"
 
 namespace framberg {
 namespace {
 
+using namespace framberg::testing;
+
 constexpr std::array<std::uint8_t, 8> kMenuTile = {235, 245, 32, 245, 235, 225, 215, 205};
-
-std::string stop_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const GameStop& stop) {
-    return stop.what();
-  }
-  return "no stop";
-}
-
-int count_colour(const Screen& screen, int colour) {
-  int count = 0;
-  for (std::uint8_t p : screen.pixels()) count += p == colour;
-  return count;
-}
 
 class ScreenFill : public ::testing::Test {
  protected:

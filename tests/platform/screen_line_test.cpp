@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/screen_checks.h"
 
 namespace framberg {
 namespace {
 
-using Points = std::set<std::pair<int, int>>;
-
-Points lit_pixels(const Screen& screen) {
-  Points points;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (screen.read_pixel(x, y) != 0) points.insert({x, y});
-    }
-  }
-  return points;
-}
+using namespace framberg::testing;
 
 Points row_span(int x1, int x2, int y) {
   Points points;

@@ -2,29 +2,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/screen.h"
 #include "platform/stop.h"
+#include "support/screen_checks.h"
+#include "support/stop_message.h"
 
 namespace framberg {
 namespace {
 
-std::string stop_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const GameStop& stop) {
-    return stop.what();
-  }
-  return "no stop";
-}
-
-int count_colour(const Screen& screen, int colour) {
-  int count = 0;
-  for (std::uint8_t p : screen.pixels()) count += p == colour;
-  return count;
-}
+using namespace framberg::testing;
 
 class ScreenPixels : public ::testing::Test {
  protected:

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/stop.h"
+
+namespace framberg::testing {
+
+// The message a call stops the program with, or "no stop" when it returns.
+template <typename Call>
+std::string stop_message(Call&& call) {
+  try {
+    call();
+  } catch (const GameStop& stop) {
+    return stop.what();
+  }
+  return "no stop";
+}
+
+}  // namespace framberg::testing
