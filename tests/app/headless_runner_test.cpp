@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "app/program_run.h"
-#include "app/run_dir.h"
 #include "platform/headless/headless_host.h"
 #include "platform/stop.h"
 #include "shell/game.h"
+#include "support/temp_dir.h"
 #include "support/test_game.h"
 
 namespace framberg {
 namespace {
 
+using testing::file_bytes;
 using testing::ms;
-using testing::read_file;
-using testing::RunDir;
+using testing::TemporaryDirectory;
 
 using Result = testing::ProgramRun;
 
@@ -44,9 +44,9 @@ class HeadlessRunnerTest : public ::testing::Test {
     result.err = err.str();
     return result;
   }
-  std::string out_file(const std::string& name) const { return read_file(dir.path() / name); }
+  std::string out_file(const std::string& name) const { return file_bytes(dir.path() / name); }
 
-  RunDir dir;
+  TemporaryDirectory dir;
 };
 
 void ends_at_once(Game&) {}
@@ -216,7 +216,7 @@ TEST_F(HeadlessRunnerTest, TheClockOptionSetsTheTimeOfDay) {
 }
 
 TEST_F(HeadlessRunnerTest, ScriptFromAFileAndOutputIntoAFolderMadeForIt) {
-  testing::write_file(dir.path() / "menu.keys", "shot start\n");
+  testing::put_file_bytes(dir.path() / "menu.keys", "shot start\n");
   const std::string out = (dir.path() / "made" / "for" / "it").string();
   const std::string wav = dir.file("run.wav");
   const Result result =
@@ -227,7 +227,7 @@ TEST_F(HeadlessRunnerTest, ScriptFromAFileAndOutputIntoAFolderMadeForIt) {
   EXPECT_FALSE(std::filesystem::exists(out + "/start.bmp"));
   EXPECT_TRUE(std::filesystem::exists(out + "/transcript.tsv"));
   EXPECT_TRUE(std::filesystem::exists(out + "/sound.tsv"));
-  EXPECT_EQ(read_file(wav).substr(0, 4), "RIFF");
+  EXPECT_EQ(file_bytes(wav).substr(0, 4), "RIFF");
 }
 
 TEST_F(HeadlessRunnerTest, ABadScriptLineIsRefusedBeforeTheRun) {

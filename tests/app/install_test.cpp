@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/program_run.h"
-#include "app/run_dir.h"
 #include "platform/screen.h"
+#include "support/temp_dir.h"
 
 namespace framberg::testing {
 namespace {
@@ -109,11 +109,11 @@ class RenderIconTest : public ::testing::TestWithParam<int> {};
 TEST_P(RenderIconTest, DrawsTheStartFigureScaledUp) {
   const int size = GetParam();
   const std::uint32_t scale = static_cast<std::uint32_t>(size) / 16;
-  RunDir dir;
+  TemporaryDirectory dir;
   const ProgramRun run =
       run_in(dir.path(), quoted(FRAMBERG_RENDER_ICON_BIN) + " icon.png " + std::to_string(size));
   ASSERT_EQ(run.status, 0) << run.err;
-  const Picture icon = decode_stored_png(read_file(dir.path() / "icon.png"));
+  const Picture icon = decode_stored_png(file_bytes(dir.path() / "icon.png"));
   ASSERT_EQ(icon.width, static_cast<std::uint32_t>(size));
   ASSERT_EQ(icon.height, static_cast<std::uint32_t>(size));
 
@@ -133,7 +133,7 @@ TEST_P(RenderIconTest, DrawsTheStartFigureScaledUp) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderIconTest, ::testing::Values(16, 256));
 
 TEST(RenderIcon, RefusesASizeThatIsNotAWholeMultipleOfTheFigure) {
-  RunDir dir;
+  TemporaryDirectory dir;
   const ProgramRun run = run_in(dir.path(), quoted(FRAMBERG_RENDER_ICON_BIN) + " icon.png 50");
   EXPECT_NE(run.status, 0);
   EXPECT_FALSE(fs::exists(dir.path() / "icon.png"));
@@ -146,7 +146,7 @@ class LauncherTest : public ::testing::Test {
     fs::create_directories(bin);
     fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.sh",
                   bin / "framberg-leapers");
-    write_file(bin / "framberg", "#!/bin/sh\npwd\n");
+    put_file_bytes(bin / "framberg", "#!/bin/sh\npwd\n");
     fs::permissions(bin / "framberg", fs::perms::owner_exec, fs::perm_options::add);
   }
   ProgramRun launch(const std::string& environment) {
@@ -155,7 +155,7 @@ class LauncherTest : public ::testing::Test {
                                   quoted((bin / "framberg-leapers").string()));
   }
 
-  RunDir dir;
+  TemporaryDirectory dir;
   // Blanks in the paths must survive the script's quoting.
   fs::path bin = dir.path() / "install prefix/bin";
   fs::path home = dir.path() / "home dir";
@@ -183,7 +183,7 @@ TEST_F(LauncherTest, StartsTheGameInTheDataFolderAndCreatesIt) {
 
 TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
   std::istringstream text(
-      read_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.desktop.in"));
+      file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.desktop.in"));
   std::string line;
   std::getline(text, line);
   EXPECT_EQ(line, "[Desktop Entry]");

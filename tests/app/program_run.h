@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/run_dir.h"
+#include "support/temp_dir.h"
 
 namespace framberg::testing {
 
@@ -39,8 +39,8 @@ inline ProgramRun run_in(const std::filesystem::path& folder, const std::string&
                                   .c_str());
   ProgramRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = read_file(out);
-  run.err = read_file(err);
+  run.out = file_bytes(out);
+  run.err = file_bytes(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/program_run.h"
-#include "app/run_dir.h"
+#include "support/temp_dir.h"
 
 namespace framberg {
 namespace {
 
-using testing::read_file;
-using testing::RunDir;
+using testing::file_bytes;
+using testing::TemporaryDirectory;
 
 // Past the maker's mark and the title, each of which waits for SPACE once it is drawn.
 constexpr const char* kToTheMenu =
@@ -26,12 +26,12 @@ constexpr const char* kToTheMenu =
 class ScriptRunsTest : public ::testing::Test {
  protected:
   testing::ProgramRun run(const std::string& script, const std::string& options = "") {
-    testing::write_file(dir.path() / "run.keys", script);
+    testing::put_file_bytes(dir.path() / "run.keys", script);
     return testing::run_in(dir.path(), testing::quoted(FRAMBERG_HEADLESS_BIN) +
                                            " --script run.keys --out out " + options);
   }
   std::string out_file(const std::string& name) const {
-    return read_file(dir.path() / "out" / name);
+    return file_bytes(dir.path() / "out" / name);
   }
   // The rows of the transcript, each split at its tabs.
   std::vector<std::vector<std::string>> transcript() const {
@@ -56,7 +56,7 @@ class ScriptRunsTest : public ::testing::Test {
     return false;
   }
 
-  RunDir dir;
+  TemporaryDirectory dir;
 };
 
 TEST_F(ScriptRunsTest, StartUpReachesTheStripedMenuAndFourQuits) {
@@ -67,8 +67,8 @@ TEST_F(ScriptRunsTest, StartUpReachesTheStripedMenuAndFourQuits) {
   EXPECT_TRUE(printed("\\xB3       MAIN MENU:      \\xB3", 12, 9, 11));
   EXPECT_TRUE(printed("\\xB34 - QUIT               \\xB3", 17, 9, 11));
   // The first run wrote the default profiles into the working folder.
-  EXPECT_EQ(read_file(dir.path() / "player1" / "name1.dat"), "PLAYER 1\r\n");
-  EXPECT_EQ(read_file(dir.path() / "player2" / "suit2.dat"), " 32\r\n");
+  EXPECT_EQ(file_bytes(dir.path() / "player1" / "name1.dat"), "PLAYER 1\r\n");
+  EXPECT_EQ(file_bytes(dir.path() / "player2" / "suit2.dat"), " 32\r\n");
 
   const std::string bmp = out_file("menu.bmp");
   ASSERT_EQ(bmp.size(), 65078U);
@@ -105,7 +105,7 @@ TEST_F(ScriptRunsTest, AMissingProfileStopsBeforeTheScreenOpens) {
 }
 
 TEST_F(ScriptRunsTest, TheScriptCanComeFromStandardInput) {
-  testing::write_file(dir.path() / "stdin.keys", std::string(kToTheMenu) + "key 4\n");
+  testing::put_file_bytes(dir.path() / "stdin.keys", std::string(kToTheMenu) + "key 4\n");
   const auto result = testing::run_in(
       dir.path(), testing::quoted(FRAMBERG_HEADLESS_BIN) + " --clock 12:34:56.78 <stdin.keys");
   EXPECT_EQ(result.status, 0) << result.err;

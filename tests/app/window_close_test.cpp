@@ -120,7 +120,7 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
   const std::string profiles[] = {"player1/name1.dat", "player1/suit1.dat", "player2/name2.dat",
                                   "player2/suit2.dat"};
   std::vector<std::string> before;
-  for (const std::string& file : profiles) before.push_back(testing::read_file(dir_.file(file)));
+  for (const std::string& file : profiles) before.push_back(testing::file_bytes(dir_.file(file)));
   ASSERT_NO_FATAL_FAILURE(start_game());
 
   Picture last;
@@ -165,7 +165,7 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
   EXPECT_EQ(game_->wait_for_exit(0ms), 0) << game_log();
   EXPECT_FALSE(testing::has_sanitizer_report(game_log())) << game_log();
   for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(testing::read_file(dir_.file(profiles[i])), before[i]) << profiles[i];
+    EXPECT_EQ(testing::file_bytes(dir_.file(profiles[i])), before[i]) << profiles[i];
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/run_dir.h"
 #include "app/window_session.h"
 #include "platform/sdl/picture_fit.h"
+#include "support/temp_dir.h"
 
 namespace framberg::testing {
 
@@ -65,7 +65,7 @@ inline std::uint32_t packed(int red, int green, int blue) {
 inline std::optional<Picture> read_bmp_picture(const std::filesystem::path& file) {
   constexpr std::size_t kPaletteAt = 54;
   constexpr std::size_t kPixelsAt = kPaletteAt + 256 * 4;
-  const std::string bytes = read_file(file);
+  const std::string bytes = file_bytes(file);
   if (bytes.size() != kPixelsAt + static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
     return std::nullopt;
   }

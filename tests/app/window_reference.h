@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/program_run.h"
-#include "app/run_dir.h"
 #include "app/window_pictures.h"
+#include "support/temp_dir.h"
 
 namespace framberg::testing {
 
@@ -51,10 +51,10 @@ inline std::string clock_text(long long hundredths) {
 inline void write_default_profiles(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder / "player1");
   std::filesystem::create_directories(folder / "player2");
-  write_file(folder / "player1" / "name1.dat", "PLAYER 1\r\n");
-  write_file(folder / "player1" / "suit1.dat", " 40\r\n");
-  write_file(folder / "player2" / "name2.dat", "PLAYER 2\r\n");
-  write_file(folder / "player2" / "suit2.dat", " 32\r\n");
+  put_file_bytes(folder / "player1" / "name1.dat", "PLAYER 1\r\n");
+  put_file_bytes(folder / "player1" / "suit1.dat", " 40\r\n");
+  put_file_bytes(folder / "player2" / "name2.dat", "PLAYER 2\r\n");
+  put_file_bytes(folder / "player2" / "suit2.dat", " 32\r\n");
 }
 
 // Key presses and shots at absolute script times in milliseconds, added in any order; at one
@@ -109,7 +109,7 @@ class HeadlessRun {
       : out_(folder / "out") {
     std::filesystem::remove_all(folder);
     write_default_profiles(folder);
-    write_file(folder / "run.keys", script.text());
+    put_file_bytes(folder / "run.keys", script.text());
     const ProgramRun run =
         run_in(folder, quoted(FRAMBERG_HEADLESS_BIN) + " --script run.keys --out out --clock " +
                            clock + " --until " + std::to_string(static_cast<long long>(until_ms)));
@@ -123,10 +123,10 @@ class HeadlessRun {
     return read_bmp_picture(out_ / (name + ".bmp"));
   }
   // Every print_text of the run: time, row, column, colour and text, one line each.
-  std::string transcript() const { return read_file(out_ / "transcript.tsv"); }
+  std::string transcript() const { return file_bytes(out_ / "transcript.tsv"); }
   std::vector<SoundRow> sounds() const {
     std::vector<SoundRow> rows;
-    std::istringstream lines(read_file(out_ / "sound.tsv"));
+    std::istringstream lines(file_bytes(out_ / "sound.tsv"));
     for (SoundRow row; lines >> row.start_ms >> row.end_ms >> row.frequency;) rows.push_back(row);
     return rows;
   }

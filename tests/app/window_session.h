@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/child_process.h"
-#include "app/run_dir.h"
+#include "support/temp_dir.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
@@ -224,7 +224,7 @@ class WindowTest : public ::testing::Test {
   void press(const std::string& keys) const {
     ASSERT_EQ(std::system(xdotool("key " + keys).c_str()), 0) << keys;
   }
-  std::string game_log() const { return read_file(dir_.file("framberg.log")); }
+  std::string game_log() const { return file_bytes(dir_.file("framberg.log")); }
 #ifdef FRAMBERG_HAVE_XLIB
   // Asks the window to close and waits up to 20 s for the game to end; how long it took, or
   // nothing if the request could not be sent.
@@ -240,7 +240,7 @@ class WindowTest : public ::testing::Test {
 #endif
   DisplayShot shoot() const { return DisplayShot(display_->name(), dir_.path() / "display.ppm"); }
 
-  RunDir dir_;
+  TemporaryDirectory dir_;
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<ChildProcess> game_;
 };

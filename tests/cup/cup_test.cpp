@@ -14,7 +14,7 @@
 #include "jump/frame_keys.h"
 #include "jump/jump.h"
 #include "platform/on_off.h"
-#include "shell/shell_test_support.h"
+#include "support/temp_dir.h"
 #include "support/test_game.h"
 
 namespace framberg {

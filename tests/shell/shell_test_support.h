@@ -10,37 +10,9 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/screen.h"
+#include "support/temp_dir.h"
 
 namespace framberg::testing {
-
-// Each test runs in a fresh directory of its own, so profile files never land in the build tree.
-class TemporaryWorkingDirectory {
- public:
-  TemporaryWorkingDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "framberg-shell-XXXXXX");
-    path_ = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryWorkingDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
-  TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
-
-inline std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void put_file_bytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Types a line key by key and ends it with Enter.
 inline void type_line(HeadlessHost& host, std::int64_t at_ns, std::string_view line) {
