@@ -2,12 +2,11 @@
 #include <cstddef>
 
 #include "cup/cup.h"
+#include "scene/colour_roles.h"
 #include "shell/game.h"
 
 namespace framberg {
 namespace {
-
-constexpr float kPlainBibColour = 15;
 
 void print_line(Game& game, float player) {
   const auto index = static_cast<std::size_t>(player) - 1;

@@ -3,12 +3,12 @@
 #include "jump/jump.h"
 #include "jump/shifted.h"
 #include "platform/on_off.h"
+#include "scene/colour_roles.h"
 #include "shell/game.h"
 
 namespace framberg {
 namespace {
 
-constexpr float kSky = 53;
 constexpr long double kInrunEnd = 50;
 constexpr long double kSinkDivisor = 385;
 constexpr long double kPixelsPerMetre = 3;
@@ -33,11 +33,11 @@ void take_off(Game& game, Jumper jumper) {
     jump.phase = kAirborne;
     jump.takeoff_x = x;
     jump.sink_rate = sink_rate_at(x, game.wind.effect);
-    screen.fill_box(shifted(x, 5), shifted(y, 55), shifted(x, 18), shifted(y, 65), kSky);
+    screen.fill_box(shifted(x, 5), shifted(y, 55), shifted(x, 18), shifted(y, 65), kSkyColour);
   } else {
     game.platform.sound.play_music("t255o0l64cb");
     jump.phase = kAirborne;
-    screen.fill_box(shifted(x, 4), shifted(y, 54), shifted(x, 18), shifted(y, 65), kSky);
+    screen.fill_box(shifted(x, 4), shifted(y, 54), shifted(x, 18), shifted(y, 65), kSkyColour);
     jump.sink_rate = sink_rate_at(x, game.wind.effect);
     jump.takeoff_x = x;
   }

@@ -6,15 +6,13 @@
 #include "jump/outcome.h"
 #include "jump/shifted.h"
 #include "platform/on_off.h"
+#include "scene/colour_roles.h"
 #include "shell/game.h"
 #include "shell/key_wait.h"
 
 namespace framberg {
 namespace {
 
-constexpr float kInrunSurface = 140;
-constexpr float kHillLine = 30;
-constexpr float kSky = 53;
 constexpr float kLastFrameX = 286;
 constexpr float kInrunEnd = 50;
 constexpr float kTakeoffWindowStart = 35;
@@ -37,7 +35,7 @@ constexpr std::array<BackdropSite, 5> kBackdropSites = {{
     {240, 127, &SceneImages::tree_backdrop5},
 }};
 
-bool is_ground(float colour) { return colour == kInrunSurface || colour == kHillLine; }
+bool is_ground(float colour) { return colour == kInrunSurfaceColour || colour == kHillLineColour; }
 
 void wait_for_start(Game& game) {
   if (!is_computer_turn(game) && game.cup.replay != kOn) {
@@ -57,7 +55,8 @@ void open_replay_window(Game& game) {
   if (game.cup.replay == kOn && jump.takeoff_x < jump.offset_x && jump.offset_x < jump.landing_x) {
     jump.phase = kAirborne;
     game.platform.screen.fill_box(shifted(jump.offset_x, 5), shifted(jump.offset_y, 55),
-                                  shifted(jump.offset_x, 18), shifted(jump.offset_y, 65), kSky);
+                                  shifted(jump.offset_x, 18), shifted(jump.offset_y, 65),
+                                  kSkyColour);
   }
 }
 
@@ -136,7 +135,7 @@ std::optional<JumpEnd> advance_frame(Game& game) {
   jump.sensed_colour =
       static_cast<float>(screen.read_pixel(shifted(jump.offset_x, 4), shifted(jump.offset_y, 66)));
   move(jump);
-  if (jump.sensed_colour == kHillLine && jump.landed == kOff) land(game);
+  if (jump.sensed_colour == kHillLineColour && jump.landed == kOff) land(game);
   if (jump.offset_x > kLastFrameX) return JumpEnd::finished;
   take_provisional_distance(jump);
   if (is_computer_turn(game) && game.cup.replay != kOn &&

@@ -1,14 +1,13 @@
 #include "jump/jump.h"
+#include "scene/colour_roles.h"
 #include "scene/jumper_figure.h"
 #include "shell/game.h"
 
 namespace framberg {
 namespace {
 
-constexpr float kSky = 53;
-
 // Every pose is drawn into the same corner of the sky, so one wipe box serves all three.
-void wipe_pose(Screen& screen) { screen.fill_box(5, 45, 18, 56, kSky); }
+void wipe_pose(Screen& screen) { screen.fill_box(5, 45, 18, 56, kSkyColour); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/screen.h"
+#include "scene/colour_roles.h"
 
 namespace framberg {
 namespace {
@@ -78,9 +79,9 @@ void draw_hill_scenery(Screen& screen, float hill_number) {
 void draw_hill_profile(Screen& screen) {
   // 0.975 is just small enough for the two arcs to touch corner to corner, which keeps the
   // four-connected snow fill below the line.
-  screen.draw_ellipse(0, 525, 500, 30, {.start_angle = 0.975f, .aspect = {}});
-  screen.draw_ellipse(293, 141, 50, 30, {.start_angle = 4.5f, .aspect = {}});
-  screen.flood_fill(310, 190, 15, 30);
+  screen.draw_ellipse(0, 525, 500, kHillLineColour, {.start_angle = 0.975f, .aspect = {}});
+  screen.draw_ellipse(293, 141, 50, kHillLineColour, {.start_angle = 4.5f, .aspect = {}});
+  screen.flood_fill(310, 190, kSnowColour, kHillLineColour);
 }
 
 }  // namespace framberg

@@ -1,11 +1,10 @@
 #include "scene/jumper_figure.h"
 
 #include "platform/screen.h"
+#include "scene/colour_roles.h"
 
 namespace framberg {
 namespace {
-
-constexpr float kSkiColour = 24;
 
 // Sums in extended precision, rounded to single precision where they are passed on.
 float at(float offset, int position) {

@@ -3,6 +3,7 @@
 #include "cup/wind.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "scene/colour_roles.h"
 #include "scene/hill.h"
 #include "scene/jumper_figure.h"
 #include "scene/tree.h"
@@ -11,9 +12,7 @@
 namespace framberg {
 namespace {
 
-constexpr float kSkyColour = 53;
 // Printed text in this colour is black on black: it only shows once copied into the bar.
-constexpr float kHiddenTextColour = 16;
 
 // Each frame reaches to y = 200, one row below the screen, so its bottom side never shows.
 void draw_status_bar(Screen& screen) {
@@ -58,12 +57,12 @@ void gradient_copy(Screen& screen, float offset) {
 
 float bib_colour_for(float leader, float current_player, float bib_colour) {
   if (leader == 1) {
-    if (current_player == 1) return 44;
-    if (current_player == 2) return 15;
+    if (current_player == 1) return kLeaderBibColour;
+    if (current_player == 2) return kPlainBibColour;
   }
   if (leader == 2) {
-    if (current_player == 1) return 15;
-    if (current_player == 2) return 44;
+    if (current_player == 1) return kPlainBibColour;
+    if (current_player == 2) return kLeaderBibColour;
   }
   return bib_colour;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/screen.h"
+#include "scene/colour_roles.h"
 #include "scene/hill.h"
 
 namespace framberg {
@@ -80,7 +81,6 @@ constexpr Fir kSmallFir = {
 };
 
 constexpr float kOutlineColour = 119;
-constexpr float kSkyColour = 53;
 constexpr std::array<std::uint8_t, 3> kGreenStripes = {191, 192, 193};
 
 void set_tree_greens(Screen& screen) {
