@@ -7,6 +7,7 @@
 #include "cup/wind.h"
 #include "jump/jump.h"
 #include "jump/outcome.h"
+#include "jump/shifted.h"
 #include "platform/on_off.h"
 #include "scene/scene.h"
 #include "shell/game.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr float kRoundsPerHill = 2;
 constexpr float kLastRound = 30;
-
-float plus_one(float count) { return static_cast<float>(static_cast<long double>(count) + 1); }
 
 const PlayerProfile& profile_of(const Game& game, float player) {
   return game.players[static_cast<std::size_t>(player) - 1];
@@ -65,15 +64,15 @@ CupProgress begin_turn(Game& game) {
 
 CupProgress end_round(Game& game) {
   CupState& cup = game.cup;
-  cup.round_number = plus_one(cup.round_number);
+  cup.round_number = shifted(cup.round_number, 1);
   cup.turns_in_round = 0;
-  cup.rounds_on_hill = plus_one(cup.rounds_on_hill);
+  cup.rounds_on_hill = shifted(cup.rounds_on_hill, 1);
   // The text colour stays 15, as the last jump's result left it.
   game.platform.text.clear_screen();
   show_standings(game);
   wait_for_space(game.platform.keys);
 
-  if (cup.rounds_on_hill == kRoundsPerHill) cup.hill_number = plus_one(cup.hill_number);
+  if (cup.rounds_on_hill == kRoundsPerHill) cup.hill_number = shifted(cup.hill_number, 1);
   if (cup.hill_number >= 2 && cup.hill_number <= kHillCount) {
     cup.hill_name = HillTable[static_cast<std::size_t>(cup.hill_number) - 1];
   }

@@ -9,7 +9,6 @@
 namespace framberg {
 namespace {
 
-constexpr long double kInrunEnd = 50;
 constexpr long double kSinkDivisor = 385;
 constexpr long double kPixelsPerMetre = 3;
 constexpr std::array<int, 6> kChirpFrequencies = {100, 110, 120, 130, 140, 150};
@@ -17,30 +16,31 @@ constexpr float kChirpTicks = 0.15f;
 
 // The earlier the takeoff and the stronger the headwind, the faster the jumper sinks.
 float sink_rate_at(float x, float effect) {
-  return static_cast<float>((kInrunEnd - x) / (kSinkDivisor + effect));
+  return static_cast<float>((static_cast<long double>(kInrunEnd) - x) / (kSinkDivisor + effect));
 }
 
 }  // namespace
 
 void take_off(Game& game, Jumper jumper) {
   JumpState& jump = game.jump;
-  Screen& screen = game.platform.screen;
-  const float x = jump.offset_x;
-  const float y = jump.offset_y;
-  if (jumper == Jumper::person) {
-    // In the background: the frame goes on while the two notes sound.
-    game.platform.sound.play_music("mbt255o0l64cb");
-    jump.phase = kAirborne;
-    jump.takeoff_x = x;
-    jump.sink_rate = sink_rate_at(x, game.wind.effect);
-    screen.fill_box(shifted(x, 5), shifted(y, 55), shifted(x, 18), shifted(y, 65), kSkyColour);
+  const bool person = jumper == Jumper::person;
+  // A person's notes sound in the background: the frame goes on while they play.
+  game.platform.sound.play_music(person ? "mbt255o0l64cb" : "t255o0l64cb");
+  jump.phase = kAirborne;
+  jump.takeoff_x = jump.offset_x;
+  jump.sink_rate = sink_rate_at(jump.offset_x, game.wind.effect);
+  // The computer's wipe reaches one pixel further left and up.
+  if (person) {
+    wipe_crouch(game, 5, 55);
   } else {
-    game.platform.sound.play_music("t255o0l64cb");
-    jump.phase = kAirborne;
-    screen.fill_box(shifted(x, 4), shifted(y, 54), shifted(x, 18), shifted(y, 65), kSkyColour);
-    jump.sink_rate = sink_rate_at(x, game.wind.effect);
-    jump.takeoff_x = x;
+    wipe_crouch(game, 4, 54);
   }
+}
+
+void wipe_crouch(Game& game, long double left, long double top) {
+  const JumpState& jump = game.jump;
+  game.platform.screen.fill_box(shifted(jump.offset_x, left), shifted(jump.offset_y, top),
+                                shifted(jump.offset_x, 18), shifted(jump.offset_y, 65), kSkyColour);
 }
 
 void land(Game& game) {

@@ -1,12 +1,12 @@
 #include "jump/jump.h"
 
-#include <array>
 #include <string>
 
 #include "jump/outcome.h"
 #include "jump/shifted.h"
 #include "platform/on_off.h"
 #include "scene/colour_roles.h"
+#include "scene/tree.h"
 #include "shell/game.h"
 #include "shell/key_wait.h"
 
@@ -14,26 +14,10 @@ namespace framberg {
 namespace {
 
 constexpr float kLastFrameX = 286;
-constexpr float kInrunEnd = 50;
 constexpr float kTakeoffWindowStart = 35;
 constexpr float kTakeoffWindowEnd = 48;
 constexpr std::string_view kSpace = " ";
 constexpr std::string_view kEscape = "\x1b";
-
-struct BackdropSite {
-  float x;
-  float y;
-  SavedImage SceneImages::*image;
-};
-
-// Each backdrop goes back at the top-left corner it was saved from.
-constexpr std::array<BackdropSite, 5> kBackdropSites = {{
-    {90, 83, &SceneImages::tree_backdrop1},
-    {120, 102, &SceneImages::tree_backdrop2},
-    {160, 98, &SceneImages::tree_backdrop3},
-    {200, 125, &SceneImages::tree_backdrop4},
-    {240, 127, &SceneImages::tree_backdrop5},
-}};
 
 bool is_ground(float colour) { return colour == kInrunSurfaceColour || colour == kHillLineColour; }
 
@@ -54,15 +38,13 @@ void open_replay_window(Game& game) {
   JumpState& jump = game.jump;
   if (game.cup.replay == kOn && jump.takeoff_x < jump.offset_x && jump.offset_x < jump.landing_x) {
     jump.phase = kAirborne;
-    game.platform.screen.fill_box(shifted(jump.offset_x, 5), shifted(jump.offset_y, 55),
-                                  shifted(jump.offset_x, 18), shifted(jump.offset_y, 65),
-                                  kSkyColour);
+    wipe_crouch(game, 5, 55);
   }
 }
 
 void restore_backdrops(Game& game) {
-  for (const BackdropSite& site : kBackdropSites) {
-    game.platform.screen.restore_rect(site.x, site.y, game.scene_images.*site.image);
+  for (const TreeBackdrop& backdrop : TreeBackdropTable) {
+    game.platform.screen.restore_rect(backdrop.x1, backdrop.y1, game.scene_images.*backdrop.image);
   }
 }
 

@@ -8,6 +8,9 @@ namespace framberg {
 
 struct Game;
 
+// The takeoff edge: the in-run's last column, from which distances are measured.
+inline constexpr float kInrunEnd = 50;
+
 enum class JumpEnd { finished, disqualified, abandoned };
 
 // Who takes off: a person's SPACE or the computer at its chosen point.
@@ -23,6 +26,9 @@ void capture_poses(Game& game);
 // One frame after its pacing rest; yields the run's end in the frame that ends it.
 std::optional<JumpEnd> advance_frame(Game& game);
 void take_off(Game& game, Jumper jumper);
+// Gives the box from (left, top) to (18, 65), relative to the jumper's offsets, back to the sky:
+// the crouch the jumper leaves at takeoff.
+void wipe_crouch(Game& game, long double left, long double top);
 // The chirp, the landing point and the distance; the jumper slides on along the hill line.
 void land(Game& game);
 

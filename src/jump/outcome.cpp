@@ -38,9 +38,7 @@ void computer_start(Game& game) {
   if (game.cup.replay == kOn) jump.cpu_offset = jump.saved_cpu_offset;
 }
 
-float computer_takeoff_x(const JumpState& jump) {
-  return static_cast<float>(kComputerBaseX + jump.cpu_offset);
-}
+float computer_takeoff_x(const JumpState& jump) { return shifted(jump.cpu_offset, kComputerBaseX); }
 
 TurnEnd settle_jump(Game& game) {
   JumpState& jump = game.jump;
@@ -64,8 +62,7 @@ TurnEnd settle_jump(Game& game) {
   }
   cup.replay = kOff;
   float& points = points_of_current_player(cup);
-  points = static_cast<float>(static_cast<long double>(points) +
-                              std::nearbyint(static_cast<long double>(jump.distance) / 2));
+  points = shifted(points, std::nearbyint(static_cast<long double>(jump.distance) / 2));
   pass_turn(cup);
   return TurnEnd::next_turn;
 }

@@ -1,7 +1,6 @@
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -122,17 +121,9 @@ void Screen::restore_rect(float x, float y, const SavedImage& image) {
 }
 
 void Screen::set_palette(float index, float packed) {
-  const float entry = std::nearbyint(index);
-  if (!(entry >= 0.0f && entry <= 255.0f)) {
-    stop(kIllegalFunctionCall);
-  }
-  const float whole = std::nearbyint(packed);
-  constexpr float kLargestPacked =
-      kMaxIntensity + 256.0f * kMaxIntensity + 65536.0f * kMaxIntensity;
-  if (!(whole >= 0.0f && whole <= kLargestPacked)) {
-    stop(kIllegalFunctionCall);
-  }
-  const auto value = static_cast<std::uint32_t>(whole);
+  const int entry = whole_in_range(index, 0, 255);
+  constexpr int kLargestPacked = kMaxIntensity + 256 * kMaxIntensity + 65536 * kMaxIntensity;
+  const auto value = static_cast<std::uint32_t>(whole_in_range(packed, 0, kLargestPacked));
   const auto red = static_cast<std::uint8_t>(value & 0xFF);
   const auto green = static_cast<std::uint8_t>((value >> 8) & 0xFF);
   const auto blue = static_cast<std::uint8_t>(value >> 16);

@@ -31,14 +31,17 @@ inline int screen_coordinate(float value) {
       std::nearbyint(std::clamp(value, -1.0f, static_cast<float>(kScreenWidth))));
 }
 
-// A real colour argument as a whole number, halves to even; -1 is kept for the caller to resolve.
-inline int colour_argument(float value) {
+// A real argument as a whole number in [low, high], halves to even; anything else is refused.
+inline int whole_in_range(float value, int low, int high) {
   const float whole = std::nearbyint(value);
-  if (!(whole >= -1.0f && whole <= 255.0f)) {
+  if (!(whole >= static_cast<float>(low) && whole <= static_cast<float>(high))) {
     stop(kIllegalFunctionCall);
   }
   return static_cast<int>(whole);
 }
+
+// A real colour argument as a whole number, halves to even; -1 is kept for the caller to resolve.
+inline int colour_argument(float value) { return whole_in_range(value, -1, 255); }
 
 inline bool on_screen(int x, int y) {
   return static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&

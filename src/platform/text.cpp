@@ -1,6 +1,5 @@
 #include "platform/text.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,21 +7,12 @@
 #include "platform/host.h"
 #include "platform/number_format.h"
 #include "platform/screen.h"
-#include "platform/stop.h"
+#include "platform/screen_arguments.h"
 
 namespace framberg {
 namespace {
 
 constexpr int kCellSize = 8;
-
-// A real argument as a whole number in [low, high], halves to even; anything else is refused.
-int whole_in_range(float value, int low, int high) {
-  const float whole = std::nearbyint(value);
-  if (!(whole >= static_cast<float>(low) && whole <= static_cast<float>(high))) {
-    stop(kIllegalFunctionCall);
-  }
-  return static_cast<int>(whole);
-}
 
 }  // namespace
 

@@ -30,8 +30,6 @@ class Text {
   int column() const { return column_; }
   int colour() const;
 
-  Screen& screen() { return screen_; }
-
  private:
   void next_row();
   void draw_glyph(unsigned char code);

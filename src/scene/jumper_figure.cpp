@@ -1,26 +1,26 @@
 #include "scene/jumper_figure.h"
 
+#include "jump/shifted.h"
 #include "platform/screen.h"
 #include "scene/colour_roles.h"
 
 namespace framberg {
 namespace {
 
-// Sums in extended precision, rounded to single precision where they are passed on.
-float at(float offset, int position) {
-  return static_cast<float>(static_cast<long double>(offset) + position);
-}
-
 // The crouch pose moved by (dx, dy + lower): each coordinate is one sum, rounded once.
 void draw_crouch_moved(Screen& screen, float dx, float dy, int lower, float suit, float bib) {
-  screen.fill_box(at(dx, 9), at(dy, lower + 48), at(dx, 10), at(dy, lower + 50), bib);
-  screen.fill_box(at(dx, 8), at(dy, lower + 51), at(dx, 9), at(dy, lower + 54), suit);
-  screen.draw_line(at(dx, 5), at(dy, lower + 55), at(dx, 14), at(dy, lower + 55), kSkiColour);
-  screen.plot_pixel(at(dx, 15), at(dy, lower + 54), kSkiColour);
-  screen.draw_ellipse(at(dx, 11), at(dy, lower + 46), 1, suit);
-  screen.plot_pixel(at(dx, 11), at(dy, lower + 46), suit);
-  screen.plot_pixel(at(dx, 12), at(dy, lower + 47), suit);
-  screen.draw_line(at(dx, 9), at(dy, lower + 48), at(dx, 11), at(dy, lower + 49), suit);
+  screen.fill_box(shifted(dx, 9), shifted(dy, lower + 48), shifted(dx, 10), shifted(dy, lower + 50),
+                  bib);
+  screen.fill_box(shifted(dx, 8), shifted(dy, lower + 51), shifted(dx, 9), shifted(dy, lower + 54),
+                  suit);
+  screen.draw_line(shifted(dx, 5), shifted(dy, lower + 55), shifted(dx, 14),
+                   shifted(dy, lower + 55), kSkiColour);
+  screen.plot_pixel(shifted(dx, 15), shifted(dy, lower + 54), kSkiColour);
+  screen.draw_ellipse(shifted(dx, 11), shifted(dy, lower + 46), 1, suit);
+  screen.plot_pixel(shifted(dx, 11), shifted(dy, lower + 46), suit);
+  screen.plot_pixel(shifted(dx, 12), shifted(dy, lower + 47), suit);
+  screen.draw_line(shifted(dx, 9), shifted(dy, lower + 48), shifted(dx, 11),
+                   shifted(dy, lower + 49), suit);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scene/scene.h"
 
 #include "cup/wind.h"
+#include "jump/shifted.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "scene/colour_roles.h"
@@ -11,8 +12,6 @@
 
 namespace framberg {
 namespace {
-
-// Printed text in this colour is black on black: it only shows once copied into the bar.
 
 // Each frame reaches to y = 200, one row below the screen, so its bottom side never shows.
 void draw_status_bar(Screen& screen) {
@@ -34,7 +33,7 @@ void copy_name_and_jump_number(Screen& screen, Text& text, const CupState& cup) 
 
   text.locate_text(1, 1);
   text.print_text("JUMP:", false);
-  text.print_text(static_cast<float>(static_cast<long double>(cup.rounds_on_hill) + 1), true);
+  text.print_text(shifted(cup.rounds_on_hill, 1), true);
   gradient_copy(screen, 245);
   wipe_copied_text(screen);
 }
@@ -46,10 +45,10 @@ void paint_sky(Screen& screen) { screen.flood_fill(0, 0, kSkyColour, kSkyColour)
 void gradient_copy(Screen& screen, float offset) {
   float c = 39;
   for (int r = 0; r <= 10; ++r) {
-    c = static_cast<float>(static_cast<long double>(c) + 0.75L);
+    c = shifted(c, 0.75L);
     for (int x = -1; x <= 250; ++x) {
       if (screen.read_pixel(x, r) == kHiddenTextColour) {
-        screen.plot_pixel(static_cast<float>(static_cast<long double>(offset) + x), 192 + r, c);
+        screen.plot_pixel(shifted(offset, x), 192 + r, c);
       }
     }
   }
@@ -84,6 +83,7 @@ void compose_scene(Game& game) {
 
   game.jump.offset_x = 0;
   game.jump.offset_y = 0;
+  // Text in this colour is black on black: it only shows once copied into the bar.
   platform.text.set_text_colour(kHiddenTextColour);
 
   draw_status_bar(screen);

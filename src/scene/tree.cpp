@@ -128,11 +128,7 @@ void plant_trees(Screen& screen, const SceneImages& images) {
     screen.restore_rect(site.left, site.top, images.*site.image);
   for (const TreeSite& site : TreeSiteTable) {
     for (const TrunkFootRun& run : site.foot) {
-      if (run.top == run.bottom) {
-        screen.plot_pixel(run.x, run.top, run.colour);
-      } else {
-        screen.draw_line(run.x, run.top, run.x, run.bottom, run.colour);
-      }
+      screen.draw_line(run.x, run.top, run.x, run.bottom, run.colour);
     }
   }
 }

@@ -6,10 +6,8 @@
 namespace framberg {
 namespace {
 
-// Code page 437 frame characters: DA/BF/C0/D9 corners, C4 across, B3 down.
 constexpr std::array<std::string_view, 8> kMainMenuBox{
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xBF",
+    kMenuBoxTop,
     "\xB3"
     "       MAIN MENU:      "
     "\xB3",
@@ -28,8 +26,7 @@ constexpr std::array<std::string_view, 8> kMainMenuBox{
     "\xB3"
     "4 - QUIT               "
     "\xB3",
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xD9",
+    kMenuBoxBottom,
 };
 
 constexpr std::string_view kCtrlC = "\x03";

@@ -16,6 +16,14 @@ inline constexpr int kMenuStripeBorder = 5;
 inline constexpr int kMenuBoxColour = 11;
 inline constexpr int kMenuBoxColumn = 9;
 inline constexpr int kMenuBoxFirstRow = 11;
+// The frame lines above and below the box's six lines, in code page 437: corners DA, BF, C0, D9
+// and C4 across; the lines between begin and end with B3.
+inline constexpr std::string_view kMenuBoxTop =
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xBF";
+inline constexpr std::string_view kMenuBoxBottom =
+    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xD9";
 
 enum class MenuChoice { start_cup, player_one_settings, player_two_settings, enter_code, quit };
 

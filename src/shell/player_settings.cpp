@@ -18,8 +18,7 @@ constexpr int kColourChoices = static_cast<int>(SuitColourTable.size());
 
 std::array<std::string_view, 8> settings_box(int player) {
   return {
-      "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-      "\xC4\xC4\xBF",
+      kMenuBoxTop,
       player == 1 ? "\xB3  PLAYER ONE SETTINGS: \xB3" : "\xB3  PLAYER TWO SETTINGS: \xB3",
       "\xB3                       \xB3",
       "\xB3"
@@ -32,8 +31,7 @@ std::array<std::string_view, 8> settings_box(int player) {
       "3 - BACK TO MAIN MENU  "
       "\xB3",
       "\xB3                       \xB3",
-      "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-      "\xC4\xC4\xD9",
+      kMenuBoxBottom,
   };
 }
 

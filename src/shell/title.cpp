@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "jump/shifted.h"
+#include "scene/hill.h"
 #include "shell/game.h"
 #include "shell/key_wait.h"
 #include "shell/title_letters.h"
@@ -50,12 +52,12 @@ void draw_title_gradient(Screen& screen) {
   float c = kFirstColour;
   for (int r = kLargestRadius; r >= 0; --r) {
     const float colour = std::nearbyint(c);
-    screen.set_palette(colour, static_cast<float>(65536.0L * gradient_blue(r)));
+    set_palette_rgb(screen, colour, 0, 0, gradient_blue(r));
     screen.draw_ellipse(kCentreX, kCentreY, static_cast<float>(r), colour,
                         {.start_angle = {}, .aspect = 0.5f});
     // Bounded by its own colour: the inside of the new ellipse takes it, whatever lay there.
     screen.flood_fill(kCentreX, kCentreY, colour, -1);
-    c = static_cast<float>(static_cast<long double>(c) + kColourStep);
+    c = shifted(c, kColourStep);
   }
 }
 

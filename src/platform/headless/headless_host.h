@@ -53,9 +53,6 @@ class HeadlessHost : public Host {
   const std::vector<SoundItem>& sounds() const { return sounds_; }
   std::size_t keys_pending() const { return keys_.size() - next_key_; }
   const Screen* screen() const { return screen_; }
-  // Keys left over and checkpoints not reached run when the clock passes them; this runs the
-  // checkpoints that are due at the current time.
-  void run_due_checkpoints();
 
  private:
   struct TimedKey {
@@ -67,6 +64,8 @@ class HeadlessHost : public Host {
     std::function<void(const Screen&)> action;
   };
   void advance_to(std::int64_t t_ns);
+  // Runs the checkpoints due at the current time, with the screen as it is now.
+  void run_due_checkpoints();
   void deliver_due_keys();
 
   std::int64_t until_ns_;
