@@ -105,4 +105,11 @@ std::string utf8_to_cp437(std::string_view utf8) {
   return bytes;
 }
 
+std::optional<std::uint8_t> cp437_from_utf8_character(std::string_view utf8) {
+  if (utf8.empty()) return std::nullopt;
+  char32_t code_point = 0;
+  if (decode(utf8, 0, code_point) != utf8.size()) return std::nullopt;
+  return cp437_from_code_point(code_point);
+}
+
 }  // namespace framberg

@@ -14,4 +14,8 @@ std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point);
 // dropped.
 std::string utf8_to_cp437(std::string_view utf8);
 
+// The code page 437 byte of a text that is exactly one well-formed UTF-8 character the code page
+// has; nothing otherwise.
+std::optional<std::uint8_t> cp437_from_utf8_character(std::string_view utf8);
+
 }  // namespace framberg

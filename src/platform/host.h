@@ -8,6 +8,9 @@ namespace framberg {
 class Screen;
 class Keyboard;
 
+// The host clock counts nanoseconds.
+inline constexpr std::int64_t kNsPerMs = 1'000'000;
+
 // One item handed to the tone source: a tone (frequency > 0) or a rest (frequency 0),
 // placed on the host's clock. Times are nanoseconds of the host clock.
 struct SoundItem {

@@ -51,5 +51,15 @@ TEST(Cp437Test, CodePointLookUp) {
   EXPECT_FALSE(cp437_from_code_point(0x20AC).has_value());
 }
 
+TEST(Cp437Test, ExactlyOneCharacter) {
+  EXPECT_EQ(cp437_from_utf8_character("a"), 'a');
+  EXPECT_EQ(cp437_from_utf8_character("\xC3\xA4"), 0x84);  // ä
+  EXPECT_FALSE(cp437_from_utf8_character("").has_value());
+  EXPECT_FALSE(cp437_from_utf8_character("ab").has_value());
+  EXPECT_FALSE(cp437_from_utf8_character("\xC3\xA4\xE2\x82\xAC").has_value());  // ä, then €
+  EXPECT_FALSE(cp437_from_utf8_character("\xE2\x82\xAC").has_value());  // € is not in the page
+  EXPECT_FALSE(cp437_from_utf8_character("\xC3").has_value());          // cut short
+}
+
 }  // namespace
 }  // namespace framberg

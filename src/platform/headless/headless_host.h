@@ -21,7 +21,6 @@ struct PrintRecord {
   std::string text;
 };
 
-inline constexpr std::int64_t kNsPerMs = 1'000'000;
 // A poll that finds no key moves the virtual clock on by 0.01 ms.
 inline constexpr std::int64_t kEmptyPollNs = 10'000;
 

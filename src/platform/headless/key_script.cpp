@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 
 namespace framberg {
@@ -12,7 +13,6 @@ namespace {
 
 // About 31 years: far beyond any run, and safe to add to without overflow.
 constexpr std::int64_t kMaxTimeNs = 1'000'000'000'000'000'000;
-constexpr std::int64_t kNsPerMs = 1'000'000;
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -64,15 +64,6 @@ const std::array<NamedKey, 22>& named_keys() {
       {"F12", scan_code_key(134)},
   }};
   return keys;
-}
-
-// The length of the UTF-8 character that starts with this byte (1 for a stray byte).
-std::size_t utf8_length(char lead) {
-  const auto byte = static_cast<unsigned char>(lead);
-  if ((byte & 0xE0U) == 0xC0U) return 2;
-  if ((byte & 0xF0U) == 0xE0U) return 3;
-  if ((byte & 0xF8U) == 0xF0U) return 4;
-  return 1;
 }
 
 bool valid_shot_name(std::string_view name) {
@@ -186,13 +177,10 @@ std::optional<std::string> key_from_name(std::string_view name) {
   for (const NamedKey& named : named_keys()) {
     if (equal_ignoring_case(name, named.name)) return named.key;
   }
-  if (name.empty() || name.size() != utf8_length(name.front())) return std::nullopt;
-  const std::string bytes = utf8_to_cp437(name);
-  if (bytes.size() != 1) return std::nullopt;
-  const auto byte = static_cast<unsigned char>(bytes.front());
+  const std::optional<std::uint8_t> byte = cp437_from_utf8_character(name);
   // One printable character; control keys have their names.
-  if (byte < 0x20 || byte == 0x7F) return std::nullopt;
-  return bytes;
+  if (!byte || *byte < 0x20 || *byte == 0x7F) return std::nullopt;
+  return std::string(1, static_cast<char>(*byte));
 }
 
 }  // namespace framberg

@@ -13,7 +13,6 @@
 namespace framberg {
 namespace {
 
-constexpr std::int64_t kNsPerMs = 1'000'000;
 // At most 60 pictures a second.
 constexpr std::int64_t kFrameNs = 16'666'667;
 // Waits closer together than this pace the game: then the picture is only shown inside them.
