@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 add_executable(framberg-render-icon tools/render_icon.cpp)
-target_link_libraries(framberg-render-icon PRIVATE framberg_core)
+target_link_libraries(framberg-render-icon PRIVATE framberg_scene)
 
 # The figure is 16 screen pixels square; each size is a whole multiple of it.
 set(FRAMBERG_ICON_SIZES 16 32 64 128)

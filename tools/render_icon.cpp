@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display_colour.h"
 #include "platform/screen.h"
 #include "scene/hill.h"
 #include "scene/jumper_figure.h"
@@ -32,10 +33,6 @@ constexpr int kCropSide = 16;
 constexpr int kLargestSize = 1024;
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint8_t eight_bit(std::uint8_t six_bit) {
-  return static_cast<std::uint8_t>(six_bit * 4 + six_bit / 16);
-}
 
 std::uint32_t crc32(const Bytes& bytes, std::size_t begin) {
   std::uint32_t crc = 0xffffffffu;
@@ -98,7 +95,9 @@ Bytes encode_png(const framberg::Screen& screen, int scale) {
     for (int x = 0; x < side; ++x) {
       const int colour = screen.read_pixel(kCropLeft + x / scale, kCropTop + y / scale);
       const framberg::PaletteEntry& rgb = screen.palette()[static_cast<std::size_t>(colour)];
-      raw.insert(raw.end(), {eight_bit(rgb.red), eight_bit(rgb.green), eight_bit(rgb.blue)});
+      raw.insert(raw.end(),
+                 {framberg::eight_bit_intensity(rgb.red), framberg::eight_bit_intensity(rgb.green),
+                  framberg::eight_bit_intensity(rgb.blue)});
     }
   }
   Bytes header;

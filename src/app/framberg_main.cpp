@@ -1,12 +1,11 @@
 // framberg: the game in a window, full screen at first.
 #include <cstdint>
 #include <iostream>
-#include <memory>
 
-#include "app/game_entry.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/stop.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -31,10 +30,8 @@ int main() {
   try {
     framberg::SdlHost host;
     framberg::Platform platform(host);
-    // The records are large; they live on the heap for the run.
-    const auto game = std::make_unique<framberg::Game>(platform);
     try {
-      framberg::run_game(*game);
+      framberg::run_game(platform);
     } catch (const framberg::GameStop& stop) {
       try {
         show_stop(host, platform, stop.what());

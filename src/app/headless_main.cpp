@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_entry.h"
-#include "platform/headless/headless_runner.h"
+#include "app/headless/headless_runner.h"
+#include "shell/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);

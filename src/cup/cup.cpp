@@ -2,17 +2,18 @@
 
 #include <cstddef>
 
+#include "cup/bib.h"
 #include "cup/hill_table.h"
+#include "cup/standings.h"
 #include "cup/trophy.h"
 #include "cup/wind.h"
 #include "jump/jump.h"
 #include "jump/outcome.h"
-#include "jump/shifted.h"
+#include "platform/key_wait.h"
 #include "platform/on_off.h"
+#include "platform/platform.h"
+#include "platform/rounding.h"
 #include "scene/scene.h"
-#include "shell/game.h"
-#include "shell/key_wait.h"
-#include "shell/profiles.h"
 
 namespace framberg {
 namespace {
@@ -20,57 +21,66 @@ namespace {
 constexpr float kRoundsPerHill = 2;
 constexpr float kLastRound = 30;
 
-const PlayerProfile& profile_of(const Game& game, float player) {
-  return game.players[static_cast<std::size_t>(player) - 1];
+const PlayerProfile& profile_of(const std::array<PlayerProfile, 2>& players, float player) {
+  return players[static_cast<std::size_t>(player) - 1];
+}
+
+// The scene of the turn, with the wind that blows for it and the jumper in the right bib.
+void compose_turn_scene(Platform& platform, GameState& state) {
+  CupState& cup = state.cup;
+  step_wind(state.wind, platform.random, state.options, cup);
+  cup.bib_colour = bib_colour_for(cup.leader, cup.current_player, cup.bib_colour);
+  compose_scene(platform, cup, state.wind, state.jump, state.scene_images);
 }
 
 }  // namespace
 
-void start_cup(Game& game) {
-  game.platform.seed_random();
-  // The settings screens may have changed the files since the last cup.
-  load_profiles(game);
-  game.cup = CupState{};
-  seed_wind(game.wind, game.platform.random);
+void start_cup(Platform& platform, GameState& state, ProfileLoader load_profiles) {
+  platform.seed_random();
+  load_profiles(state.players);
+  state.cup = CupState{};
+  seed_wind(state.wind, platform.random);
   for (;;) {
-    if (begin_turn(game) == CupProgress::over) return;
-    compose_scene(game);
-    switch (run_jump(game)) {
+    if (begin_turn(platform, state) == CupProgress::over) return;
+    compose_turn_scene(platform, state);
+    const JumpRun run{platform,   state.jump,    state.poses,       state.cup,
+                      state.wind, state.options, state.scene_images};
+    switch (run_jump(run)) {
       case JumpEnd::abandoned:
         return;
       case JumpEnd::finished:
-        settle_jump(game);
+        settle_jump(platform, state.jump, state.cup, state.wind, state.poses);
         break;
       case JumpEnd::disqualified:
-        settle_disqualification(game);
+        settle_disqualification(platform, state.cup);
         break;
     }
   }
 }
 
-CupProgress begin_turn(Game& game) {
-  CupState& cup = game.cup;
-  reset_jump_state(game.jump);
+CupProgress begin_turn(Platform& platform, GameState& state) {
+  CupState& cup = state.cup;
+  reset_jump_state(state.jump);
   if (cup.replay == kOn) {
     cup.current_player = cup.saved_player;
     cup.turns_in_round = cup.saved_turns;
   }
-  const PlayerProfile& jumper = profile_of(game, cup.current_player);
+  const PlayerProfile& jumper = profile_of(state.players, cup.current_player);
   cup.jumper_name = jumper.name;
   cup.jumper_suit_colour = jumper.suit_colour;
-  if (cup.turns_in_round > 1) return end_round(game);
+  if (cup.turns_in_round > 1) return end_round(platform, state);
   return CupProgress::goes_on;
 }
 
-CupProgress end_round(Game& game) {
-  CupState& cup = game.cup;
+CupProgress end_round(Platform& platform, GameState& state) {
+  CupState& cup = state.cup;
   cup.round_number = shifted(cup.round_number, 1);
   cup.turns_in_round = 0;
   cup.rounds_on_hill = shifted(cup.rounds_on_hill, 1);
   // The text colour stays 15, as the last jump's result left it.
-  game.platform.text.clear_screen();
-  show_standings(game);
-  wait_for_space(game.platform.keys);
+  platform.text.clear_screen();
+  show_standings(platform.text, cup, state.players);
+  wait_for_space(platform.keys);
 
   if (cup.rounds_on_hill == kRoundsPerHill) cup.hill_number = shifted(cup.hill_number, 1);
   if (cup.hill_number >= 2 && cup.hill_number <= kHillCount) {
@@ -78,40 +88,40 @@ CupProgress end_round(Game& game) {
   }
   if (cup.rounds_on_hill == kRoundsPerHill && cup.round_number <= kLastRound) {
     cup.rounds_on_hill = 0;
-    seed_wind(game.wind, game.platform.random);
-    announce_hill(game);
+    seed_wind(state.wind, platform.random);
+    announce_hill(platform, cup);
   }
   if (cup.round_number > kLastRound) {
-    finish_cup(game);
+    finish_cup(platform, cup, state.players);
     return CupProgress::over;
   }
   return CupProgress::goes_on;
 }
 
-void announce_hill(Game& game) {
-  Text& text = game.platform.text;
+void announce_hill(Platform& platform, const CupState& cup) {
+  Text& text = platform.text;
   text.clear_screen();
   text.set_text_colour(15);
   text.print_text("HILL", false);
-  text.print_text(game.cup.hill_number, false);
+  text.print_text(cup.hill_number, false);
   text.print_text(": ", false);
-  text.print_text(game.cup.hill_name, true);
-  wait_for_space(game.platform.keys);
+  text.print_text(cup.hill_name, true);
+  wait_for_space(platform.keys);
 }
 
-void finish_cup(Game& game) {
-  const CupState& cup = game.cup;
-  Text& text = game.platform.text;
+void finish_cup(Platform& platform, const CupState& cup,
+                const std::array<PlayerProfile, 2>& players) {
+  Text& text = platform.text;
   text.clear_screen();
   text.locate_text(2, 1);
   // On equal points there is no winner line, only the trophy.
   if (cup.points[0] != cup.points[1]) {
     const float winner = cup.points[0] > cup.points[1] ? 1 : 2;
     text.print_text("WINNER: ", false);
-    text.print_text(profile_of(game, winner).name, true);
+    text.print_text(profile_of(players, winner).name, true);
   }
-  draw_trophy(game.platform.screen);
-  wait_for_space(game.platform.keys);
+  draw_trophy(platform.screen);
+  wait_for_space(platform.keys);
 }
 
 }  // namespace framberg

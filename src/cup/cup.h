@@ -1,22 +1,30 @@
 #pragma once
 
+#include <array>
+
+#include "game/cup_state.h"
+#include "game/game_state.h"
+#include "game/player_profile.h"
+
 namespace framberg {
 
-struct Game;
+struct Platform;
 
 // Whether the cup goes on with the turn's scene and jump, or has ended with the winner screen.
 enum class CupProgress { goes_on, over };
 
+// Reads both players' profiles afresh: the cup start takes up what the settings screens changed.
+using ProfileLoader = void (*)(std::array<PlayerProfile, 2>& players);
+
 // Runs a whole cup; returns after the winner screen or when a jump is abandoned with ESC.
-void start_cup(Game& game);
+void start_cup(Platform& platform, GameState& state, ProfileLoader load_profiles);
 
 // The head of every turn, replays included; runs the round end once both players have jumped.
-CupProgress begin_turn(Game& game);
+CupProgress begin_turn(Platform& platform, GameState& state);
 // The standings, the next hill when due, or the winner after the last round.
-CupProgress end_round(Game& game);
-// Prints both standings lines, leader first, and settles the leader and the bib colour.
-void show_standings(Game& game);
-void announce_hill(Game& game);
-void finish_cup(Game& game);
+CupProgress end_round(Platform& platform, GameState& state);
+void announce_hill(Platform& platform, const CupState& cup);
+void finish_cup(Platform& platform, const CupState& cup,
+                const std::array<PlayerProfile, 2>& players);
 
 }  // namespace framberg

@@ -1,27 +1,26 @@
-#include <array>
+#include "cup/standings.h"
+
 #include <cstddef>
 
-#include "cup/cup.h"
-#include "scene/colour_roles.h"
-#include "shell/game.h"
+#include "cup/bib.h"
+#include "platform/text.h"
 
 namespace framberg {
 namespace {
 
-void print_line(Game& game, float player) {
+void print_line(Text& text, const CupState& cup, const std::array<PlayerProfile, 2>& players,
+                float player) {
   const auto index = static_cast<std::size_t>(player) - 1;
-  Text& text = game.platform.text;
   text.print_text("", true);
-  text.print_text(game.players[index].name, false);
+  text.print_text(players[index].name, false);
   text.print_text(":", false);
-  text.print_text(game.cup.points[index], false);
+  text.print_text(cup.points[index], false);
   text.print_text("pts", true);
 }
 
 }  // namespace
 
-void show_standings(Game& game) {
-  CupState& cup = game.cup;
+void show_standings(Text& text, CupState& cup, const std::array<PlayerProfile, 2>& players) {
   const float first = cup.points[0];
   const float second = cup.points[1];
   // Level with nobody leading before: player 1 first, as in the turn order.
@@ -40,7 +39,7 @@ void show_standings(Game& game) {
     cup.leader = 0;
     cup.bib_colour = kPlainBibColour;
   }
-  for (const float player : order) print_line(game, player);
+  for (const float player : order) print_line(text, cup, players, player);
 }
 
 }  // namespace framberg

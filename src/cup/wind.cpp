@@ -1,30 +1,10 @@
 #include "cup/wind.h"
 
-#include <cmath>
-#include <cstddef>
-
-#include "cup/cup_state.h"
 #include "platform/on_off.h"
-#include "platform/platform.h"
-#include "shell/game_options.h"
+#include "platform/random.h"
+#include "platform/rounding.h"
 
 namespace framberg {
-namespace {
-
-float rounded_product(float value, float factor) {
-  return static_cast<float>(
-      std::nearbyint(static_cast<long double>(value) * static_cast<long double>(factor)));
-}
-
-float rounded_sum(float value, float step) {
-  return static_cast<float>(std::nearbyint(static_cast<long double>(value) + step));
-}
-
-std::size_t direction_index(float direction) {
-  return static_cast<std::size_t>(std::nearbyint(direction));
-}
-
-}  // namespace
 
 float wind_step_from_draw(float draw) {
   const float step = rounded_product(draw, 2);
@@ -58,17 +38,7 @@ void step_wind(WindState& wind, Random& random, const GameOptions& options, cons
     wind.strength = wind.saved_strength;
   }
   wind.effect = static_cast<float>(
-      static_cast<long double>(WindFactorTable[direction_index(wind.direction)]) * wind.strength);
-}
-
-void draw_wind_indicator(const WindState& wind, Platform& platform) {
-  for (const ArrowSegment& segment : ArrowGlyphTable[direction_index(wind.direction)]) {
-    platform.screen.draw_line(segment.x1, segment.y1, segment.x2, segment.y2, 4);
-  }
-  platform.screen.draw_box(287, 7, 303, 23, 0);
-  platform.text.locate_text(4, 36);
-  platform.text.set_text_colour(15);
-  platform.text.print_text(wind.strength, true);
+      static_cast<long double>(WindFactorTable[table_index(wind.direction)]) * wind.strength);
 }
 
 }  // namespace framberg

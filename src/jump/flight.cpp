@@ -1,17 +1,17 @@
 #include <array>
 
 #include "jump/jump.h"
-#include "jump/shifted.h"
 #include "platform/on_off.h"
+#include "platform/platform.h"
+#include "platform/rounding.h"
 #include "scene/colour_roles.h"
-#include "shell/game.h"
 
 namespace framberg {
 namespace {
 
 constexpr long double kSinkDivisor = 385;
 constexpr long double kPixelsPerMetre = 3;
-constexpr std::array<int, 6> kChirpFrequencies = {100, 110, 120, 130, 140, 150};
+constexpr std::array<int, 6> ChirpFrequencyTable = {100, 110, 120, 130, 140, 150};
 constexpr float kChirpTicks = 0.15f;
 
 // The earlier the takeoff and the stronger the headwind, the faster the jumper sinks.
@@ -21,33 +21,31 @@ float sink_rate_at(float x, float effect) {
 
 }  // namespace
 
-void take_off(Game& game, Jumper jumper) {
-  JumpState& jump = game.jump;
+void take_off(const JumpRun& run, Jumper jumper) {
+  JumpState& jump = run.jump;
   const bool person = jumper == Jumper::person;
   // A person's notes sound in the background: the frame goes on while they play.
-  game.platform.sound.play_music(person ? "mbt255o0l64cb" : "t255o0l64cb");
+  run.platform.sound.play_music(person ? "mbt255o0l64cb" : "t255o0l64cb");
   jump.phase = kAirborne;
   jump.takeoff_x = jump.offset_x;
-  jump.sink_rate = sink_rate_at(jump.offset_x, game.wind.effect);
+  jump.sink_rate = sink_rate_at(jump.offset_x, run.wind.effect);
   // The computer's wipe reaches one pixel further left and up.
   if (person) {
-    wipe_crouch(game, 5, 55);
+    wipe_crouch(run.platform.screen, jump, 5, 55);
   } else {
-    wipe_crouch(game, 4, 54);
+    wipe_crouch(run.platform.screen, jump, 4, 54);
   }
 }
 
-void wipe_crouch(Game& game, long double left, long double top) {
-  const JumpState& jump = game.jump;
-  game.platform.screen.fill_box(shifted(jump.offset_x, left), shifted(jump.offset_y, top),
-                                shifted(jump.offset_x, 18), shifted(jump.offset_y, 65), kSkyColour);
+void wipe_crouch(Screen& screen, const JumpState& jump, long double left, long double top) {
+  screen.fill_box(shifted(jump.offset_x, left), shifted(jump.offset_y, top),
+                  shifted(jump.offset_x, 18), shifted(jump.offset_y, 65), kSkyColour);
 }
 
-void land(Game& game) {
-  JumpState& jump = game.jump;
-  for (const int frequency : kChirpFrequencies) {
-    game.platform.sound.play_music("mft255p64");
-    game.platform.sound.play_tone(frequency, kChirpTicks);
+void land(Platform& platform, JumpState& jump) {
+  for (const int frequency : ChirpFrequencyTable) {
+    platform.sound.play_music("mft255p64");
+    platform.sound.play_tone(frequency, kChirpTicks);
   }
   // A missed takeoff keeps the replay on the snow: its window from takeoff_x to landing_x is empty.
   jump.landing_x = jump.missed_takeoff == kOff ? jump.offset_x : jump.takeoff_x;

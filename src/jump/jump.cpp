@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "jump/outcome.h"
-#include "jump/shifted.h"
+#include "jump/computer_opponent.h"
+#include "platform/key_codes.h"
+#include "platform/key_wait.h"
 #include "platform/on_off.h"
+#include "platform/platform.h"
+#include "platform/rounding.h"
 #include "scene/colour_roles.h"
 #include "scene/tree.h"
-#include "shell/game.h"
-#include "shell/key_wait.h"
 
 namespace framberg {
 namespace {
@@ -16,35 +17,31 @@ namespace {
 constexpr float kLastFrameX = 286;
 constexpr float kTakeoffWindowStart = 35;
 constexpr float kTakeoffWindowEnd = 48;
-constexpr std::string_view kSpace = " ";
-constexpr std::string_view kEscape = "\x1b";
 
 bool is_ground(float colour) { return colour == kInrunSurfaceColour || colour == kHillLineColour; }
 
-void wait_for_start(Game& game) {
-  if (!is_computer_turn(game) && game.cup.replay != kOn) {
-    wait_for_space(game.platform.keys);
+bool takes_off_by_itself(const JumpRun& run) {
+  return is_computer_turn(run.options, run.cup) || run.cup.replay == kOn;
+}
+
+void wait_for_start(const JumpRun& run) {
+  if (!takes_off_by_itself(run)) {
+    wait_for_space(run.platform.keys);
   } else {
-    computer_start(game);
+    computer_start(run.platform, run.jump, run.options, run.cup);
   }
 }
 
-void rest(Game& game) {
+void rest(const JumpRun& run) {
   // A replay runs at half speed.
-  game.platform.sound.play_music(game.cup.replay == kOn ? "mft180p32" : "mft180p64");
+  run.platform.sound.play_music(run.cup.replay == kOn ? "mft180p32" : "mft180p64");
 }
 
-void open_replay_window(Game& game) {
-  JumpState& jump = game.jump;
-  if (game.cup.replay == kOn && jump.takeoff_x < jump.offset_x && jump.offset_x < jump.landing_x) {
+void open_replay_window(const JumpRun& run) {
+  JumpState& jump = run.jump;
+  if (run.cup.replay == kOn && jump.takeoff_x < jump.offset_x && jump.offset_x < jump.landing_x) {
     jump.phase = kAirborne;
-    wipe_crouch(game, 5, 55);
-  }
-}
-
-void restore_backdrops(Game& game) {
-  for (const TreeBackdrop& backdrop : TreeBackdropTable) {
-    game.platform.screen.restore_rect(backdrop.x1, backdrop.y1, game.scene_images.*backdrop.image);
+    wipe_crouch(run.platform.screen, jump, 5, 55);
   }
 }
 
@@ -71,25 +68,21 @@ void take_provisional_distance(JumpState& jump) {
   }
 }
 
-void put_pose(Game& game) {
-  const JumpState& jump = game.jump;
-  Screen& screen = game.platform.screen;
+void put_pose(Screen& screen, const JumpState& jump, const PoseImages& poses) {
   if (jump.phase == kOnSnow) {
-    screen.restore_rect(shifted(jump.offset_x, 3), shifted(jump.offset_y, 54),
-                        game.poses.pose_crouch);
+    screen.restore_rect(shifted(jump.offset_x, 3), shifted(jump.offset_y, 54), poses.pose_crouch);
   } else {
-    screen.restore_rect(shifted(jump.offset_x, 3), shifted(jump.offset_y, 59),
-                        game.poses.pose_flight);
+    screen.restore_rect(shifted(jump.offset_x, 3), shifted(jump.offset_y, 59), poses.pose_flight);
   }
 }
 
-std::optional<JumpEnd> read_key(Game& game) {
-  const std::string key = game.platform.keys.poll_key();
-  if (key == kEscape) return JumpEnd::abandoned;
-  if (key != kSpace || is_computer_turn(game) || game.cup.replay == kOn) return std::nullopt;
-  const float x = game.jump.offset_x;
+std::optional<JumpEnd> read_key(const JumpRun& run) {
+  const std::string key = run.platform.keys.poll_key();
+  if (key == kKeyEscape) return JumpEnd::abandoned;
+  if (key != kKeySpace || takes_off_by_itself(run)) return std::nullopt;
+  const float x = run.jump.offset_x;
   if (x < kTakeoffWindowStart) return JumpEnd::disqualified;
-  if (x < kTakeoffWindowEnd) take_off(game, Jumper::person);
+  if (x < kTakeoffWindowEnd) take_off(run, Jumper::person);
   return std::nullopt;
 }
 
@@ -104,39 +97,35 @@ void reset_jump_state(JumpState& jump) {
   jump.missed_takeoff = kOff;
 }
 
-bool is_computer_turn(const Game& game) {
-  return game.options.one_player == 1 && game.cup.current_player == 2;
-}
-
-std::optional<JumpEnd> advance_frame(Game& game) {
-  JumpState& jump = game.jump;
-  Screen& screen = game.platform.screen;
-  open_replay_window(game);
-  restore_backdrops(game);
+std::optional<JumpEnd> advance_frame(const JumpRun& run) {
+  JumpState& jump = run.jump;
+  Screen& screen = run.platform.screen;
+  open_replay_window(run);
+  restore_tree_backdrops(screen, run.backdrops);
   // The ground is read before the move: the move follows what was under the skis.
   jump.sensed_colour =
       static_cast<float>(screen.read_pixel(shifted(jump.offset_x, 4), shifted(jump.offset_y, 66)));
   move(jump);
-  if (jump.sensed_colour == kHillLineColour && jump.landed == kOff) land(game);
+  if (jump.sensed_colour == kHillLineColour && jump.landed == kOff) land(run.platform, jump);
   if (jump.offset_x > kLastFrameX) return JumpEnd::finished;
   take_provisional_distance(jump);
-  if (is_computer_turn(game) && game.cup.replay != kOn &&
+  if (is_computer_turn(run.options, run.cup) && run.cup.replay != kOn &&
       jump.offset_x == computer_takeoff_x(jump)) {
-    take_off(game, Jumper::computer);
+    take_off(run, Jumper::computer);
   }
-  put_pose(game);
+  put_pose(screen, jump, run.poses);
   if (jump.offset_x == kInrunEnd && jump.phase == kOnSnow) jump.missed_takeoff = kOn;
   // The first crouch image covers one pixel of the in-run's top row; mend it from its neighbour.
   if (jump.offset_x < 2) screen.plot_pixel(4, 65, static_cast<float>(screen.read_pixel(3, 65)));
-  return read_key(game);
+  return read_key(run);
 }
 
-JumpEnd run_jump(Game& game) {
-  wait_for_start(game);
-  capture_poses(game);
+JumpEnd run_jump(const JumpRun& run) {
+  wait_for_start(run);
+  capture_poses(run.platform.screen, run.cup.jumper_suit_colour, run.cup.bib_colour, run.poses);
   for (;;) {
-    rest(game);
-    if (const std::optional<JumpEnd> end = advance_frame(game)) return *end;
+    rest(run);
+    if (const std::optional<JumpEnd> end = advance_frame(run)) return *end;
   }
 }
 

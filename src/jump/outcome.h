@@ -1,17 +1,20 @@
 #pragma once
 
-#include "jump/jump_state.h"
+#include "game/cup_state.h"
+#include "game/jump_state.h"
+#include "game/saved_images.h"
+#include "game/wind_state.h"
 
 namespace framberg {
 
-struct Game;
+struct Platform;
 
-enum class TurnEnd { next_turn, replay_turn };
-
-// The start of a run that does not wait for SPACE: the computer's pause and its takeoff offset.
-void computer_start(Game& game);
-float computer_takeoff_x(const JumpState& jump);
-TurnEnd settle_jump(Game& game);
-TurnEnd settle_disqualification(Game& game);
+// After a finished run: the distance and the landing pose, then "r" for a replay of the same turn
+// (the replayed jump's player, turn, wind and computer offset kept) or SPACE for the points and
+// the next turn.
+void settle_jump(Platform& platform, JumpState& jump, CupState& cup, WindState& wind,
+                 const PoseImages& poses);
+// After SPACE too early: no points, and the next turn once SPACE is pressed.
+void settle_disqualification(Platform& platform, CupState& cup);
 
 }  // namespace framberg

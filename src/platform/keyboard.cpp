@@ -21,6 +21,4 @@ std::string Keyboard::poll_key() {
 
 void Keyboard::push(std::string key) { keys_.push_back(std::move(key)); }
 
-std::string scan_code_key(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
-
 }  // namespace framberg

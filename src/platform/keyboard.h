@@ -7,8 +7,8 @@ namespace framberg {
 
 class Host;
 
-// Key presses wait here in the order typed. A key is "", one character, or character 0 followed by
-// the key's scan code (arrows 72, 75, 77, 80; F1-F10 59-68; F11 133; F12 134).
+// Key presses wait here in the order typed. A key is "" (none waiting) or one of the keys of
+// key_codes.h: one character, or character 0 followed by the key's scan code.
 class Keyboard {
  public:
   explicit Keyboard(Host& host);
@@ -23,7 +23,5 @@ class Keyboard {
   Host& host_;
   std::deque<std::string> keys_;
 };
-
-std::string scan_code_key(int scan_code);
 
 }  // namespace framberg

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/stop.h"
 #include "platform/text.h"
@@ -14,10 +15,6 @@ namespace {
 
 // Longer lines are not needed by the game; further keys are ignored, as on a full line.
 constexpr std::size_t kMaxLineLength = 255;
-
-constexpr char kCtrlC = 3;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 
 struct Item {
   std::string value;
@@ -54,14 +51,13 @@ std::string read_typed_line(Text& text, Keyboard& keys) {
     if (key.size() != 1) {
       continue;
     }
-    const char typed = key.front();
-    if (typed == kEnter) {
+    if (key == kKeyEnter) {
       break;
     }
-    if (typed == kCtrlC) {
+    if (key == kKeyCtrlC) {
       stop("*Break*");
     }
-    if (typed == kBackspace) {
+    if (key == kKeyBackspace) {
       if (!line.empty()) {
         line.pop_back();
         const auto [row, column] = cells.back();
@@ -72,12 +68,12 @@ std::string read_typed_line(Text& text, Keyboard& keys) {
       }
       continue;
     }
-    if (static_cast<unsigned char>(typed) < 32 || line.size() >= kMaxLineLength) {
+    if (static_cast<unsigned char>(key.front()) < 32 || line.size() >= kMaxLineLength) {
       continue;
     }
     cells.emplace_back(text.row(), text.column());
     text.print_text(key, false);
-    line += typed;
+    line += key;
   }
   text.locate_text(static_cast<float>(std::min(text.row() + 1, kTextRows)), 1.0f);
   return line;

@@ -38,6 +38,7 @@ struct SavedImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // row by row, width * height of them
+  friend bool operator==(const SavedImage&, const SavedImage&) = default;
 };
 
 struct EllipseOptions {

@@ -1,7 +1,18 @@
 #include "platform/stop.h"
 
+#include <algorithm>
+
+#include "platform/text.h"
+
 namespace framberg {
 
 void stop(const std::string& message) { throw GameStop(message); }
+
+void show_stop_message(Text& text, const std::string& message) {
+  text.set_text_colour(15);
+  if (text.column() != 1)
+    text.locate_text(static_cast<float>(std::min(text.row() + 1, kTextRows)), 1);
+  text.print_text(message, true);
+}
 
 }  // namespace framberg

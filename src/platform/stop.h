@@ -5,6 +5,8 @@
 
 namespace framberg {
 
+class Text;
+
 // A service that cannot do its work ends the program with a message ("Illegal function call",
 // "File not found", ...). It unwinds to the program's entry point, which shows the message.
 class GameStop : public std::runtime_error {
@@ -18,5 +20,9 @@ struct QuitRequested {};
 [[noreturn]] void stop(const std::string& message);
 
 inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+
+// A stop's message on a line of its own, below whatever the screen shows, in plain white: the
+// colour the game last chose may be one it uses for hidden text.
+void show_stop_message(Text& text, const std::string& message);
 
 }  // namespace framberg

@@ -10,7 +10,5 @@ inline constexpr float kHillLineColour = 30;       // the landing hill's line: g
 inline constexpr float kSnowColour = 15;           // the snow below the hill line
 inline constexpr float kHiddenTextColour = 16;     // text printed only to be copied
 inline constexpr float kSkiColour = 24;            // the jumper's skis
-inline constexpr float kLeaderBibColour = 44;      // the bib of the player ahead
-inline constexpr float kPlainBibColour = 15;       // every other bib
 
 }  // namespace framberg

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/palette_rgb.h"
 #include "platform/screen.h"
 #include "scene/colour_roles.h"
 
@@ -62,12 +63,6 @@ void draw_track(Screen& screen) {
 }
 
 }  // namespace
-
-void set_palette_rgb(Screen& screen, float entry, float red, float green, float blue) {
-  const auto packed = static_cast<float>(static_cast<long double>(blue) * 65536 +
-                                         static_cast<long double>(green) * 256 + red);
-  screen.set_palette(entry, packed);
-}
 
 void draw_hill_scenery(Screen& screen, float hill_number) {
   draw_pillar(screen);

@@ -30,7 +30,6 @@ inline constexpr std::array<InrunScheme, 6> InrunColourTable = {{
     {hill_set({7, 12}), {{{0, 0, 63}, {0, 0, 53}, {0, 0, 43}, {0, 0, 33}, {0, 0, 23}}}},
 }};
 
-void set_palette_rgb(Screen& screen, float entry, float red, float green, float blue);
 // The pillar, the tower and the track of the in-run, the track in this hill's colours. The
 // track's top two rows (colour 140) are the in-run the jump senses.
 void draw_hill_scenery(Screen& screen, float hill_number);

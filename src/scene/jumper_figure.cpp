@@ -1,6 +1,6 @@
 #include "scene/jumper_figure.h"
 
-#include "jump/shifted.h"
+#include "platform/rounding.h"
 #include "platform/screen.h"
 #include "scene/colour_roles.h"
 

@@ -1,14 +1,16 @@
 #include "scene/scene.h"
 
-#include "cup/wind.h"
-#include "jump/shifted.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "game/cup_state.h"
+#include "game/jump_state.h"
+#include "game/saved_images.h"
+#include "game/wind_state.h"
+#include "platform/platform.h"
+#include "platform/rounding.h"
 #include "scene/colour_roles.h"
 #include "scene/hill.h"
 #include "scene/jumper_figure.h"
 #include "scene/tree.h"
-#include "shell/game.h"
+#include "scene/wind_indicator.h"
 
 namespace framberg {
 namespace {
@@ -54,48 +56,30 @@ void gradient_copy(Screen& screen, float offset) {
   }
 }
 
-float bib_colour_for(float leader, float current_player, float bib_colour) {
-  if (leader == 1) {
-    if (current_player == 1) return kLeaderBibColour;
-    if (current_player == 2) return kPlainBibColour;
-  }
-  if (leader == 2) {
-    if (current_player == 1) return kPlainBibColour;
-    if (current_player == 2) return kLeaderBibColour;
-  }
-  return bib_colour;
-}
-
-void compose_scene(Game& game) {
-  Platform& platform = game.platform;
+void compose_scene(Platform& platform, const CupState& cup, const WindState& wind, JumpState& jump,
+                   SceneImages& images) {
   Screen& screen = platform.screen;
-  CupState& cup = game.cup;
 
   platform.text.clear_screen();
   paint_sky(screen);
-  prepare_tree_images(screen, game.scene_images);
-
-  step_wind(game.wind, platform.random, game.options, cup);
-  draw_wind_indicator(game.wind, platform);
+  prepare_tree_images(screen, images);
+  draw_wind_indicator(platform, wind);
 
   draw_hill_scenery(screen, cup.hill_number);
   draw_hill_profile(screen);
 
-  game.jump.offset_x = 0;
-  game.jump.offset_y = 0;
+  jump.offset_x = 0;
+  jump.offset_y = 0;
   // Text in this colour is black on black: it only shows once copied into the bar.
   platform.text.set_text_colour(kHiddenTextColour);
 
   draw_status_bar(screen);
   copy_name_and_jump_number(screen, platform.text, cup);
+  draw_start_figure(screen, jump.offset_x, jump.offset_y, cup.jumper_suit_colour, cup.bib_colour);
 
-  cup.bib_colour = bib_colour_for(cup.leader, cup.current_player, cup.bib_colour);
-  draw_start_figure(screen, game.jump.offset_x, game.jump.offset_y, cup.jumper_suit_colour,
-                    cup.bib_colour);
-
-  plant_trees(screen, game.scene_images);
+  plant_trees(screen, images);
   // Last of all, so each backdrop holds the finished scene in its box.
-  save_tree_backdrops(screen, game.scene_images);
+  save_tree_backdrops(screen, images);
 }
 
 }  // namespace framberg

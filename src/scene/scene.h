@@ -2,15 +2,20 @@
 
 namespace framberg {
 
-struct Game;
+struct CupState;
+struct JumpState;
+struct Platform;
+struct SceneImages;
+struct WindState;
 class Screen;
 
-// Draws the turn's picture from nothing and saves the five backdrops the jump repairs from.
-void compose_scene(Game& game);
+// Draws the turn's picture from nothing, with the wind already stepped and the bib colour
+// settled for the jumper, puts the jumper at the top of the in-run and saves the five backdrops
+// the jump repairs from.
+void compose_scene(Platform& platform, const CupState& cup, const WindState& wind, JumpState& jump,
+                   SceneImages& images);
 void paint_sky(Screen& screen);
 // Copies colour-16 pixels of the top eleven rows into the status bar as gradient text.
 void gradient_copy(Screen& screen, float offset);
-// The leader jumps with bib 44, the other jumper with 15; on equal points the bib is kept.
-float bib_colour_for(float leader, float current_player, float bib_colour);
 
 }  // namespace framberg

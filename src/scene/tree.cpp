@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/palette_rgb.h"
 #include "platform/screen.h"
 #include "scene/colour_roles.h"
-#include "scene/hill.h"
 
 namespace framberg {
 namespace {
@@ -136,6 +136,12 @@ void plant_trees(Screen& screen, const SceneImages& images) {
 void save_tree_backdrops(const Screen& screen, SceneImages& images) {
   for (const TreeBackdrop& backdrop : TreeBackdropTable) {
     screen.save_rect(backdrop.x1, backdrop.y1, backdrop.x2, backdrop.y2, images.*backdrop.image);
+  }
+}
+
+void restore_tree_backdrops(Screen& screen, const SceneImages& images) {
+  for (const TreeBackdrop& backdrop : TreeBackdropTable) {
+    screen.restore_rect(backdrop.x1, backdrop.y1, images.*backdrop.image);
   }
 }
 

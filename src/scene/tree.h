@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "scene/saved_images.h"
+#include "game/saved_images.h"
 
 namespace framberg {
 
@@ -71,6 +71,9 @@ inline constexpr std::array<TreeBackdrop, 5> TreeBackdropTable = {{
 void prepare_tree_images(Screen& screen, SceneImages& images);
 // Puts the tree images at their sites and draws the trunk feet down to the slope.
 void plant_trees(Screen& screen, const SceneImages& images);
+// The jump puts the backdrops back every frame, wiping the jumper's last image where it crossed
+// the trees.
 void save_tree_backdrops(const Screen& screen, SceneImages& images);
+void restore_tree_backdrops(Screen& screen, const SceneImages& images);
 
 }  // namespace framberg

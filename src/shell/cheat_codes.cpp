@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "game/game_options.h"
+#include "platform/key_wait.h"
 #include "platform/line_input.h"
 #include "platform/on_off.h"
-#include "shell/game.h"
-#include "shell/key_wait.h"
+#include "platform/platform.h"
 
 namespace framberg {
 
-void enter_code(Game& game) {
-  Text& text = game.platform.text;
-  GameOptions& options = game.options;
+void enter_code(Platform& platform, GameOptions& options) {
+  Text& text = platform.text;
   text.clear_screen();
-  const std::string entry = input_line(text, game.platform.keys, "ENTER PASSWORD: ");
+  const std::string entry = input_line(text, platform.keys, "ENTER PASSWORD: ");
   if (entry == kWindCode) {
     options.wind_code = kOn;
     options.code_accepted = kOn;
@@ -27,7 +27,7 @@ void enter_code(Game& game) {
   text.print_text("", true);
   text.print_text("PASSWORD CORRECT", true);
   options.code_accepted = kOff;
-  wait_for_space(game.platform.keys);
+  wait_for_space(platform.keys);
 }
 
 }  // namespace framberg

@@ -4,12 +4,13 @@
 
 namespace framberg {
 
-struct Game;
+struct GameOptions;
+struct Platform;
 
 inline constexpr std::string_view kWindCode = "LeTtHeGaLeBlOwStRoNg";
 inline constexpr std::string_view kOpponentCode = "PuTmYrIvAlSoUnDaSlEePnOw";
 
 // The hidden prompt behind Ctrl+C in the main menu. A wrong entry returns silently.
-void enter_code(Game& game);
+void enter_code(Platform& platform, GameOptions& options);
 
 }  // namespace framberg

@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "cup/cup.h"
-#include "shell/game.h"
-#include "shell/key_wait.h"
+#include "game/game_state.h"
+#include "platform/key_wait.h"
+#include "platform/platform.h"
 #include "shell/main_menu.h"
+#include "shell/profiles.h"
 
 namespace framberg {
 namespace {
@@ -22,19 +24,19 @@ constexpr int kNoticeColour = 15;
 
 }  // namespace
 
-void ask_game_mode(Game& game) {
-  Text& text = game.platform.text;
+void ask_game_mode(Platform& platform, GameOptions& options) {
+  Text& text = platform.text;
   print_box_lines(text, kModeFirstRow, kModeColumn, kModeLines);
-  game.options.one_player = wait_for_key(game.platform.keys, {"1", "2"}) == "1" ? 1.0f : 0.0f;
+  options.one_player = wait_for_key(platform.keys, {"1", "2"}) == "1" ? 1.0f : 0.0f;
   text.clear_screen();
   text.set_text_colour(kNoticeColour);
   text.print_text("HILL 1 : POLAND", true);
-  wait_for_space(game.platform.keys);
+  wait_for_space(platform.keys);
 }
 
-void choose_game_mode(Game& game) {
-  ask_game_mode(game);
-  start_cup(game);
+void choose_game_mode(Platform& platform, GameState& state) {
+  ask_game_mode(platform, state.options);
+  start_cup(platform, state, load_profiles);
 }
 
 }  // namespace framberg

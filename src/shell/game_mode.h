@@ -2,11 +2,13 @@
 
 namespace framberg {
 
-struct Game;
+struct GameOptions;
+struct GameState;
+struct Platform;
 
 // The mode lines over the menu box, "1" or "2", then the first hill's notice until SPACE.
-void ask_game_mode(Game& game);
+void ask_game_mode(Platform& platform, GameOptions& options);
 // Asks for the mode and runs a cup; returns when the cup ends or is abandoned.
-void choose_game_mode(Game& game);
+void choose_game_mode(Platform& platform, GameState& state);
 
 }  // namespace framberg

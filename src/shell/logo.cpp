@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-#include "shell/game.h"
-#include "shell/key_wait.h"
+#include "platform/key_codes.h"
+#include "platform/key_wait.h"
+#include "platform/platform.h"
 
 namespace framberg {
 namespace {
@@ -54,23 +55,23 @@ void draw_frame(Screen& screen, float e) {
   screen.plot_pixel(215, 48, kPlate);
 }
 
-bool space_pressed(Game& game) { return game.platform.keys.poll_key() == " "; }
+bool space_pressed(Platform& platform) { return platform.keys.poll_key() == kKeySpace; }
 
 // Returns false when SPACE cut the animation short.
-bool animate_fans(Game& game) {
+bool animate_fans(Platform& platform) {
   for (int e = 0; e < kFrames; ++e) {
-    draw_frame(game.platform.screen, static_cast<float>(e));
-    game.platform.sound.play_music("p64");
-    if (space_pressed(game)) return false;
+    draw_frame(platform.screen, static_cast<float>(e));
+    platform.sound.play_music("p64");
+    if (space_pressed(platform)) return false;
   }
   return true;
 }
 
-bool type_word(Game& game) {
-  Text& text = game.platform.text;
+bool type_word(Platform& platform) {
+  Text& text = platform.text;
   for (std::size_t k = 1; k <= kWord.size(); ++k) {
-    game.platform.sound.play_music("p32");
-    if (space_pressed(game)) return false;
+    platform.sound.play_music("p32");
+    if (space_pressed(platform)) return false;
     text.locate_text(22, 12);
     text.print_text(kWord.substr(0, k), true);
   }
@@ -79,13 +80,13 @@ bool type_word(Game& game) {
 
 }  // namespace
 
-void show_logo(Game& game) {
-  game.platform.text.set_text_colour(kPlate);
-  draw_plate(game.platform.screen);
-  game.platform.sound.play_music("p5");
-  game.platform.sound.play_music("p64");
-  if (!animate_fans(game) || !type_word(game)) return;
-  wait_for_space(game.platform.keys);
+void show_logo(Platform& platform) {
+  platform.text.set_text_colour(kPlate);
+  draw_plate(platform.screen);
+  platform.sound.play_music("p5");
+  platform.sound.play_music("p64");
+  if (!animate_fans(platform) || !type_word(platform)) return;
+  wait_for_space(platform.keys);
 }
 
 }  // namespace framberg

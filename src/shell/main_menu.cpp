@@ -1,7 +1,8 @@
 #include "shell/main_menu.h"
 
-#include "shell/game.h"
-#include "shell/key_wait.h"
+#include "platform/key_codes.h"
+#include "platform/key_wait.h"
+#include "platform/platform.h"
 
 namespace framberg {
 namespace {
@@ -29,13 +30,9 @@ constexpr std::array<std::string_view, 8> kMainMenuBox{
     kMenuBoxBottom,
 };
 
-constexpr std::string_view kCtrlC = "\x03";
-
 }  // namespace
 
-void paint_menu_stripes(Game& game) {
-  game.platform.screen.tile_fill(0, 0, MenuTile, kMenuStripeBorder);
-}
+void paint_menu_stripes(Screen& screen) { screen.tile_fill(0, 0, MenuTile, kMenuStripeBorder); }
 
 void print_box_lines(Text& text, int first_row, int column,
                      std::span<const std::string_view> lines) {
@@ -46,11 +43,11 @@ void print_box_lines(Text& text, int first_row, int column,
   }
 }
 
-MenuChoice main_menu(Game& game) {
-  paint_menu_stripes(game);
-  game.platform.text.set_text_colour(kMenuBoxColour);
-  print_box_lines(game.platform.text, kMenuBoxFirstRow, kMenuBoxColumn, kMainMenuBox);
-  const std::string key = wait_for_key(game.platform.keys, {kCtrlC, "1", "2", "3", "4"});
+MenuChoice main_menu(Platform& platform) {
+  paint_menu_stripes(platform.screen);
+  platform.text.set_text_colour(kMenuBoxColour);
+  print_box_lines(platform.text, kMenuBoxFirstRow, kMenuBoxColumn, kMainMenuBox);
+  const std::string key = wait_for_key(platform.keys, {kKeyCtrlC, "1", "2", "3", "4"});
   if (key == "1") return MenuChoice::start_cup;
   if (key == "2") return MenuChoice::player_one_settings;
   if (key == "3") return MenuChoice::player_two_settings;

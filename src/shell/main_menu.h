@@ -7,7 +7,8 @@
 
 namespace framberg {
 
-struct Game;
+struct Platform;
+class Screen;
 class Text;
 
 // The stripes behind every menu: screen row y takes colour MenuTile[y mod 8].
@@ -28,11 +29,11 @@ inline constexpr std::string_view kMenuBoxBottom =
 enum class MenuChoice { start_cup, player_one_settings, player_two_settings, enter_code, quit };
 
 // Paints the stripes from the top-left corner over whatever the screen shows.
-void paint_menu_stripes(Game& game);
+void paint_menu_stripes(Screen& screen);
 // Prints one line per row from first_row down, each at the given column with a line end.
 void print_box_lines(Text& text, int first_row, int column,
                      std::span<const std::string_view> lines);
 // Draws the menu and waits for one of its keys.
-MenuChoice main_menu(Game& game);
+MenuChoice main_menu(Platform& platform);
 
 }  // namespace framberg

@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "game/player_profile.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
+#include "platform/key_wait.h"
 #include "platform/line_input.h"
 #include "platform/number_format.h"
-#include "shell/game.h"
-#include "shell/key_wait.h"
+#include "platform/platform.h"
 #include "shell/main_menu.h"
 #include "shell/profile_files.h"
 
@@ -35,18 +37,17 @@ std::array<std::string_view, 8> settings_box(int player) {
   };
 }
 
-void enter_name(Game& game, int player) {
-  Text& text = game.platform.text;
+void enter_name(Platform& platform, PlayerProfile& profile, int player) {
+  Text& text = platform.text;
   text.clear_screen();
   text.set_text_colour(kPromptColour);
-  PlayerProfile& profile = game.players[player - 1];
-  profile.name = input_line(text, game.platform.keys,
+  profile.name = input_line(text, platform.keys,
                             player == 1 ? "ENTER PLAYER ONE NAME: " : "ENTER TWO PLAYER NAME: ");
   write_text_file(ProfileFileTable[player - 1].name_written, profile.name);
 }
 
-void pick_suit_colour(Game& game, int player) {
-  Text& text = game.platform.text;
+void pick_suit_colour(Platform& platform, PlayerProfile& profile, int player) {
+  Text& text = platform.text;
   int colour_choice = 1;
   text.clear_screen();
   text.set_text_colour(kPromptColour);
@@ -55,16 +56,15 @@ void pick_suit_colour(Game& game, int player) {
   text.print_text("< > FOR CHANGE COLOR", true);
   text.locate_text(22, 1);
   text.print_text("SPACE FOR SELECT", true);
-  PlayerProfile& profile = game.players[player - 1];
   for (;;) {
     profile.suit_colour = SuitColourTable[colour_choice - 1];
-    game.platform.screen.fill_box(10, 10, 50, 50, profile.suit_colour);
-    const std::string key = game.platform.keys.poll_key();
+    platform.screen.fill_box(10, 10, 50, 50, profile.suit_colour);
+    const std::string key = platform.keys.poll_key();
     if (key == ",") {
       colour_choice = colour_choice == 1 ? kColourChoices : colour_choice - 1;
     } else if (key == ".") {
       colour_choice = colour_choice == kColourChoices ? 1 : colour_choice + 1;
-    } else if (key == " ") {
+    } else if (key == kKeySpace) {
       break;
     }
   }
@@ -74,16 +74,16 @@ void pick_suit_colour(Game& game, int player) {
 
 }  // namespace
 
-void player_settings(Game& game, int player) {
+void player_settings(Platform& platform, PlayerProfile& profile, int player) {
   for (;;) {
-    paint_menu_stripes(game);
-    game.platform.text.set_text_colour(kMenuBoxColour);
-    print_box_lines(game.platform.text, kMenuBoxFirstRow, kMenuBoxColumn, settings_box(player));
-    const std::string key = wait_for_key(game.platform.keys, {"1", "2", "3"});
+    paint_menu_stripes(platform.screen);
+    platform.text.set_text_colour(kMenuBoxColour);
+    print_box_lines(platform.text, kMenuBoxFirstRow, kMenuBoxColumn, settings_box(player));
+    const std::string key = wait_for_key(platform.keys, {"1", "2", "3"});
     if (key == "1") {
-      enter_name(game, player);
+      enter_name(platform, profile, player);
     } else if (key == "2") {
-      pick_suit_colour(game, player);
+      pick_suit_colour(platform, profile, player);
     } else {
       return;
     }

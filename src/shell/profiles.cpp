@@ -8,7 +8,6 @@
 
 #include "platform/files.h"
 #include "platform/number_format.h"
-#include "shell/game.h"
 #include "shell/profile_files.h"
 
 namespace framberg {
@@ -19,7 +18,7 @@ struct DefaultProfile {
   float suit_colour;
 };
 
-constexpr std::array<DefaultProfile, 2> kDefaultProfiles{{{"PLAYER 1", 40}, {"PLAYER 2", 32}}};
+constexpr std::array<DefaultProfile, 2> DefaultProfileTable{{{"PLAYER 1", 40}, {"PLAYER 2", 32}}};
 
 // A suit file edited to a colour the screen cannot draw (outside 0..255 once rounded) would stop
 // the cup when the jumper is drawn; the player's default suit stands in for it, and the file is
@@ -32,13 +31,13 @@ float drawable_suit_colour(std::string_view text, float default_colour) {
 
 }  // namespace
 
-void load_profiles(Game& game) {
-  for (std::size_t p = 0; p < game.players.size(); ++p) {
-    PlayerProfile& player = game.players[p];
+void load_profiles(std::array<PlayerProfile, 2>& players) {
+  for (std::size_t p = 0; p < players.size(); ++p) {
+    PlayerProfile& player = players[p];
     player.name = read_text_file(ProfileFileTable[p].name_read);
     player.suit_colour_text = read_text_file(ProfileFileTable[p].suit);
     player.suit_colour =
-        drawable_suit_colour(player.suit_colour_text, kDefaultProfiles[p].suit_colour);
+        drawable_suit_colour(player.suit_colour_text, DefaultProfileTable[p].suit_colour);
   }
 }
 
@@ -53,8 +52,8 @@ void create_profiles_on_first_run() {
     const ProfileFileNames& files = ProfileFileTable[p];
     // A folder that cannot be made shows as the write's own "Path not found".
     std::filesystem::create_directory(files.folder, error);
-    write_text_file(files.name_written, kDefaultProfiles[p].name);
-    write_text_file(files.suit, number_text(kDefaultProfiles[p].suit_colour));
+    write_text_file(files.name_written, DefaultProfileTable[p].name);
+    write_text_file(files.suit, number_text(DefaultProfileTable[p].suit_colour));
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-namespace framberg {
+#include <array>
 
-struct Game;
+#include "game/player_profile.h"
+
+namespace framberg {
 
 // Reads both players' names and suit colours from their four files, in order. A suit colour that
 // is no palette index takes the player's default colour; the file is left as it is.
-void load_profiles(Game& game);
+void load_profiles(std::array<PlayerProfile, 2>& players);
 // On the very first run (neither player folder exists) writes the default profiles.
 void create_profiles_on_first_run();
 

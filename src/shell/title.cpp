@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "jump/shifted.h"
-#include "scene/hill.h"
-#include "shell/game.h"
-#include "shell/key_wait.h"
+#include "platform/key_wait.h"
+#include "platform/palette_rgb.h"
+#include "platform/platform.h"
+#include "platform/rounding.h"
 #include "shell/title_letters.h"
 
 namespace framberg {
@@ -61,9 +61,9 @@ void draw_title_gradient(Screen& screen) {
   }
 }
 
-void draw_title(Game& game) {
-  Screen& screen = game.platform.screen;
-  Text& text = game.platform.text;
+void draw_title(Platform& platform) {
+  Screen& screen = platform.screen;
+  Text& text = platform.text;
   draw_title_gradient(screen);
   draw_title_letters(screen);
   text.locate_text(21, 12);
@@ -72,9 +72,9 @@ void draw_title(Game& game) {
   thicken_title_text(screen);
 }
 
-void show_title(Game& game) {
-  draw_title(game);
-  wait_for_space(game.platform.keys);
+void show_title(Platform& platform) {
+  draw_title(platform);
+  wait_for_space(platform.keys);
 }
 
 }  // namespace framberg

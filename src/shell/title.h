@@ -2,14 +2,14 @@
 
 namespace framberg {
 
-struct Game;
+struct Platform;
 class Screen;
 
 // The blue elliptical gradient; leaves palette entries 200..250 at their final blues.
 void draw_title_gradient(Screen& screen);
 // The whole title picture: gradient, initials, the title text and its bold pass.
-void draw_title(Game& game);
+void draw_title(Platform& platform);
 // The title picture, then a wait for SPACE.
-void show_title(Game& game);
+void show_title(Platform& platform);
 
 }  // namespace framberg

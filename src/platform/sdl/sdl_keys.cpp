@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 namespace framberg {
 
@@ -15,32 +15,32 @@ std::optional<std::string> key_without_text(const SDL_KeyboardEvent& event) {
   switch (event.keysym.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return "\r";
+      return std::string(kKeyEnter);
     case SDLK_BACKSPACE:
-      return "\b";
+      return std::string(kKeyBackspace);
     case SDLK_ESCAPE:
-      return "\x1b";
+      return std::string(kKeyEscape);
     case SDLK_TAB:
-      return "\t";
+      return std::string(kKeyTab);
     case SDLK_c:
-      if (ctrl) return "\x03";
+      if (ctrl) return std::string(kKeyCtrlC);
       return std::nullopt;
     case SDLK_UP:
-      return scan_code_key(72);
+      return std::string(kKeyUp);
     case SDLK_LEFT:
-      return scan_code_key(75);
+      return std::string(kKeyLeft);
     case SDLK_RIGHT:
-      return scan_code_key(77);
+      return std::string(kKeyRight);
     case SDLK_DOWN:
-      return scan_code_key(80);
+      return std::string(kKeyDown);
     case SDLK_F12:
-      return scan_code_key(134);
+      return std::string(FunctionKeyTable[11]);
     default:
       break;
   }
-  // F1 to F10 are 59 to 68.
+  // F11 never gets here: it switches the display.
   if (event.keysym.sym >= SDLK_F1 && event.keysym.sym <= SDLK_F10) {
-    return scan_code_key(59 + (event.keysym.sym - SDLK_F1));
+    return std::string(FunctionKeyTable[static_cast<std::size_t>(event.keysym.sym - SDLK_F1)]);
   }
   return std::nullopt;
 }

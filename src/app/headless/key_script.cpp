@@ -1,12 +1,11 @@
-#include "platform/headless/key_script.h"
+#include "app/headless/key_script.h"
 
-#include <array>
 #include <cctype>
 #include <cstddef>
 
 #include "platform/cp437.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 namespace framberg {
 namespace {
@@ -31,39 +30,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     }
   }
   return true;
-}
-
-struct NamedKey {
-  std::string_view name;
-  std::string key;
-};
-
-const std::array<NamedKey, 22>& named_keys() {
-  static const std::array<NamedKey, 22> keys = {{
-      {"SPACE", " "},
-      {"ENTER", "\r"},
-      {"ESC", "\x1b"},
-      {"BACKSPACE", "\b"},
-      {"TAB", "\t"},
-      {"CTRL-C", "\x03"},
-      {"UP", scan_code_key(72)},
-      {"DOWN", scan_code_key(80)},
-      {"LEFT", scan_code_key(75)},
-      {"RIGHT", scan_code_key(77)},
-      {"F1", scan_code_key(59)},
-      {"F2", scan_code_key(60)},
-      {"F3", scan_code_key(61)},
-      {"F4", scan_code_key(62)},
-      {"F5", scan_code_key(63)},
-      {"F6", scan_code_key(64)},
-      {"F7", scan_code_key(65)},
-      {"F8", scan_code_key(66)},
-      {"F9", scan_code_key(67)},
-      {"F10", scan_code_key(68)},
-      {"F11", scan_code_key(133)},
-      {"F12", scan_code_key(134)},
-  }};
-  return keys;
 }
 
 bool valid_shot_name(std::string_view name) {
@@ -174,8 +140,8 @@ std::optional<std::int64_t> parse_milliseconds(std::string_view text) {
 }
 
 std::optional<std::string> key_from_name(std::string_view name) {
-  for (const NamedKey& named : named_keys()) {
-    if (equal_ignoring_case(name, named.name)) return named.key;
+  for (const NamedKey& named : NamedKeyTable) {
+    if (equal_ignoring_case(name, named.name)) return std::string(named.key);
   }
   const std::optional<std::uint8_t> byte = cp437_from_utf8_character(name);
   // One printable character; control keys have their names.

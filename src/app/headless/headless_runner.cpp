@@ -1,4 +1,4 @@
-#include "platform/headless/headless_runner.h"
+#include "app/headless/headless_runner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,19 +6,16 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
-#include <memory>
 #include <ostream>
 #include <system_error>
 
-#include "app/game_entry.h"
-#include "platform/headless/bmp_writer.h"
+#include "app/headless/bmp_writer.h"
+#include "app/headless/key_script.h"
+#include "app/headless/run_logs.h"
+#include "app/headless/wav_writer.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
-#include "platform/headless/run_logs.h"
-#include "platform/headless/wav_writer.h"
 #include "platform/platform.h"
 #include "platform/stop.h"
-#include "shell/game.h"
 
 namespace framberg {
 namespace {
@@ -130,8 +127,6 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   HeadlessHost host(options.until_ns.value_or(script.end_ns + kDefaultRunAfterScriptNs),
                     options.clock);
   Platform platform(host);
-  // The records are large; they live on the heap for the run.
-  const auto game = std::make_unique<Game>(platform);
   for (ScriptKey& key : script.keys) host.add_key(key.at_ns, std::move(key.key));
   for (const ScriptShot& shot : script.shots) {
     host.add_checkpoint(shot.at_ns, [&err, path = path_in(options.out_dir, shot.name + ".bmp")](
@@ -143,7 +138,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   Outcome outcome = Outcome::ended;
   std::string stop_message;
   try {
-    program(*game);
+    program(platform);
   } catch (const GameStop& stop) {
     outcome = Outcome::stopped;
     stop_message = stop.what();

@@ -1,4 +1,4 @@
-#include "platform/headless/wav_writer.h"
+#include "app/headless/wav_writer.h"
 
 #include <algorithm>
 #include <fstream>

@@ -8,6 +8,7 @@ struct GameOptions {
   float wind_code = 0;      // 2 once the wind code has been entered
   float opponent_code = 0;  // 2 once the opponent code has been entered
   float code_accepted = 0;  // 2 between a matching code and its acknowledgement
+  friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 
 }  // namespace framberg

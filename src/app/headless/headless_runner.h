@@ -13,7 +13,7 @@
 
 namespace framberg {
 
-struct Game;
+struct Platform;
 
 inline constexpr int kExitEnded = 0;  // also after the time limit
 inline constexpr int kExitStopped = 1;
@@ -39,7 +39,8 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args);
 // "HH:MM:SS" or "HH:MM:SS.hh"; nothing for anything else.
 std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 
-using GameProgram = std::function<void(Game&)>;
+// The game, run on the platform the runner sets up.
+using GameProgram = std::function<void(Platform&)>;
 
 // Runs the program on the virtual clock with the script's keys, writes the shots and the logs
 // into the output folder, and ends standard output with "ended", "stopped: MESSAGE" or

@@ -10,6 +10,7 @@ struct PlayerProfile {
   // The value of suit_colour_text (the default colour when that is no palette index), or the
   // colour last picked.
   float suit_colour = 0;
+  friend bool operator==(const PlayerProfile&, const PlayerProfile&) = default;
 };
 
 }  // namespace framberg

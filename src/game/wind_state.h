@@ -8,6 +8,7 @@ struct WindState {
   float effect = 0;     // WindFactorTable[direction] * strength, read at takeoff
   float saved_direction = 0;
   float saved_strength = 0;
+  friend bool operator==(const WindState&, const WindState&) = default;
 };
 
 }  // namespace framberg

@@ -1,7 +1,8 @@
-#include "shell/key_wait.h"
+#include "platform/key_wait.h"
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 
 namespace framberg {
@@ -13,6 +14,6 @@ std::string wait_for_key(Keyboard& keys, std::initializer_list<std::string_view>
   }
 }
 
-void wait_for_space(Keyboard& keys) { wait_for_key(keys, {" "}); }
+void wait_for_space(Keyboard& keys) { wait_for_key(keys, {kKeySpace}); }
 
 }  // namespace framberg

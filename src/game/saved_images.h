@@ -14,6 +14,7 @@ struct SceneImages {
   SavedImage tree_backdrop3 = SavedImage::for_box(21, 36);
   SavedImage tree_backdrop4 = SavedImage::for_box(18, 21);
   SavedImage tree_backdrop5 = SavedImage::for_box(21, 39);
+  friend bool operator==(const SceneImages&, const SceneImages&) = default;
 };
 
 // The three poses of the jumper, captured at the start of every jump.
@@ -21,6 +22,7 @@ struct PoseImages {
   SavedImage pose_crouch = SavedImage::for_box(12, 12);
   SavedImage pose_flight = SavedImage::for_box(15, 7);
   SavedImage pose_landing = SavedImage::for_box(11, 11);
+  friend bool operator==(const PoseImages&, const PoseImages&) = default;
 };
 
 }  // namespace framberg

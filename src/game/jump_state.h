@@ -22,6 +22,7 @@ struct JumpState {
   float sensed_colour = 0;
   float cpu_offset = 0;
   float saved_cpu_offset = 0;
+  friend bool operator==(const JumpState&, const JumpState&) = default;
 };
 
 }  // namespace framberg

@@ -1,4 +1,4 @@
-#include "platform/headless/bmp_writer.h"
+#include "app/headless/bmp_writer.h"
 
 #include <fstream>
 

@@ -13,7 +13,7 @@ struct CupState {
   float round_number = 1;
   float current_player = 1;
   float turns_in_round = 0;
-  float bib_colour = 15;
+  float bib_colour = 15;              // the plain bib
   std::array<float, 2> points{0, 0};  // player 1, player 2
   float leader = 0;
   float replay = 0;
@@ -21,6 +21,7 @@ struct CupState {
   float saved_turns = 0;
   std::string jumper_name;
   float jumper_suit_colour = 0;
+  friend bool operator==(const CupState&, const CupState&) = default;
 };
 
 }  // namespace framberg
