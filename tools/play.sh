@@ -6,7 +6,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_packages "${build_packages[@]}"
 configure_and_build "$repo_root/build" -DCMAKE_BUILD_TYPE=Release
 
-data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/framberg-leapers"
+# The same folder as the installed launcher's (tools/framberg-leapers.sh): a relative
+# XDG_DATA_HOME is to be ignored, like an unset one.
+case ${XDG_DATA_HOME-} in
+  /*) data_home=$XDG_DATA_HOME ;;
+  *) data_home=$HOME/.local/share ;;
+esac
+data_dir=$data_home/framberg-leapers
 mkdir -p "$data_dir"
 cd "$data_dir"
 exec "$repo_root/build/framberg"

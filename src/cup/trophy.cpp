@@ -26,7 +26,7 @@ constexpr float kBowlCentreY = 100;
 constexpr float kArcStartAngle = 3.1f;
 constexpr float kBowlBorder = 42;
 
-constexpr std::array<TrophyStep, 37> kTrophySteps = {{
+constexpr std::array<TrophyStep, 37> TrophyStepTable = {{
     {Shape::arc, kBowlCentreX, kBowlCentreY, 31, 0, 6},  // bowl, outer outline
     {Shape::line, 131, 110, 119, 70, 6},
     {Shape::line, 188, 110, 201, 70, 6},
@@ -90,7 +90,7 @@ void draw_step(Screen& screen, const TrophyStep& step) {
 }  // namespace
 
 void draw_trophy(Screen& screen) {
-  for (const TrophyStep& step : kTrophySteps) draw_step(screen, step);
+  for (const TrophyStep& step : TrophyStepTable) draw_step(screen, step);
 }
 
 }  // namespace framberg

@@ -7,7 +7,7 @@ namespace framberg {
 namespace {
 
 // The characters of bytes 128..255.
-constexpr std::array<char16_t, 128> kUpperHalf = {
+constexpr std::array<char16_t, 128> UpperHalfTable = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 136
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
@@ -31,7 +31,7 @@ struct Alias {
   char32_t code_point;
   std::uint8_t byte;
 };
-constexpr std::array<Alias, 3> kAliases = {{
+constexpr std::array<Alias, 3> AliasTable = {{
     {0x03B2, 225},  // Greek beta, drawn as sharp s
     {0x03BC, 230},  // Greek mu, drawn as the micro sign
     {0x2126, 234},  // ohm sign, drawn as Greek omega
@@ -78,10 +78,10 @@ std::size_t decode(std::string_view text, std::size_t at, char32_t& code_point) 
 
 std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point) {
   if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
-  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == code_point) return static_cast<std::uint8_t>(0x80 + i);
+  for (std::size_t i = 0; i < UpperHalfTable.size(); ++i) {
+    if (UpperHalfTable[i] == code_point) return static_cast<std::uint8_t>(0x80 + i);
   }
-  for (const Alias& alias : kAliases) {
+  for (const Alias& alias : AliasTable) {
     if (alias.code_point == code_point) return alias.byte;
   }
   return std::nullopt;

@@ -9,11 +9,11 @@ namespace {
 // The five levels of one saturation step, from the weakest component to the full one.
 using Levels = std::array<std::uint8_t, 5>;
 
-constexpr std::array<std::uint8_t, 16> kGreys = {0,  5,  8,  11, 14, 17, 20, 24,
+constexpr std::array<std::uint8_t, 16> GreyTable = {0,  5,  8,  11, 14, 17, 20, 24,
                                                  28, 32, 36, 40, 45, 50, 56, 63};
 
 // Per intensity (high, medium, low): the levels of the strong, middle and weak saturation.
-constexpr std::array<std::array<Levels, 3>, 3> kRingLevels = {{
+constexpr std::array<std::array<Levels, 3>, 3> RingLevelTable = {{
     {{{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63}}},
     {{{0, 7, 14, 21, 28}, {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28}}},
     {{{0, 4, 8, 12, 16}, {8, 10, 12, 14, 16}, {11, 12, 13, 15, 16}}},
@@ -57,10 +57,10 @@ constexpr Palette make_default_palette() {
   }
   palette[6].green = 21;
   for (int i = 0; i < 16; ++i) {
-    palette[16 + i] = {kGreys[i], kGreys[i], kGreys[i]};
+    palette[16 + i] = {GreyTable[i], GreyTable[i], GreyTable[i]};
   }
   int index = 32;
-  for (const auto& intensity : kRingLevels) {
+  for (const auto& intensity : RingLevelTable) {
     for (const Levels& saturation : intensity) {
       for (int hue = 0; hue < 24; ++hue) {
         palette[index++] = ring_colour(saturation, hue);

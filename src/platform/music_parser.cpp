@@ -12,7 +12,7 @@ namespace framberg {
 namespace {
 
 // Octave 6, from C to B.
-constexpr std::array<int, 12> kTopOctaveHz = {4186, 4435, 4699, 4978, 5274, 5588,
+constexpr std::array<int, 12> TopOctaveHzTable = {4186, 4435, 4699, 4978, 5274, 5588,
                                               5920, 6272, 6645, 7040, 7459, 7902};
 constexpr int kTopOctave = 6;
 // One whole note at tempo 1 lasts this many units.
@@ -156,7 +156,7 @@ void read_note(char letter, MusicReader& reader, const MusicState& state,
 }  // namespace
 
 int note_frequency(int semitone, int octave) {
-  const int top = kTopOctaveHz[static_cast<std::size_t>(semitone)];
+  const int top = TopOctaveHzTable[static_cast<std::size_t>(semitone)];
   const int halvings = kTopOctave - octave;
   if (halvings <= 0) return top << -halvings;
   // Halves round up.

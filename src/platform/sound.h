@@ -26,7 +26,6 @@ class Sound {
   void play_music(std::string_view music);
   void play_tone(int frequency, float ticks);
 
-  const MusicState& music_state() const { return state_; }
   // Host-clock time at which the last queued item ends.
   std::int64_t queue_end_ns() const;
 

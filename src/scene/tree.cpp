@@ -81,7 +81,7 @@ constexpr Fir kSmallFir = {
 };
 
 constexpr float kOutlineColour = 119;
-constexpr std::array<std::uint8_t, 3> kGreenStripes = {191, 192, 193};
+constexpr std::array<std::uint8_t, 3> FirGreenTile = {191, 192, 193};
 
 void set_tree_greens(Screen& screen) {
   set_palette_rgb(screen, 191, 0, 20, 0);
@@ -109,7 +109,7 @@ void draw_trunk(Screen& screen, int top) {
 void draw_save_and_wipe(Screen& screen, const Fir& fir, SceneImages& images) {
   for (const Segment& s : fir.outline) screen.draw_line(s.x1, s.y1, s.x2, s.y2, kOutlineColour);
   if (fir.sets_greens) set_tree_greens(screen);
-  screen.tile_fill(fir.fill_x, fir.fill_y, kGreenStripes, kOutlineColour);
+  screen.tile_fill(fir.fill_x, fir.fill_y, FirGreenTile, kOutlineColour);
   cut_layers(screen, fir.layer_cuts);
   draw_trunk(screen, fir.trunk_top);
   screen.save_rect(fir.saved.x1, fir.saved.y1, fir.saved.x2, fir.saved.y2, images.*fir.image);

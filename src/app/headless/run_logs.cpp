@@ -12,7 +12,7 @@ std::string format_ms(std::int64_t ns) {
 }
 
 std::string escape_field(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char HexDigitTable[] = "0123456789ABCDEF";
   std::string field;
   field.reserve(text.size());
   for (const char c : text) {
@@ -27,8 +27,8 @@ std::string escape_field(std::string_view text) {
       field += c;
     } else {
       field += "\\x";
-      field += kHex[byte >> 4];
-      field += kHex[byte & 0xFU];
+      field += HexDigitTable[byte >> 4];
+      field += HexDigitTable[byte & 0xFU];
     }
   }
   return field;
