@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "bench_host.h"
+#include "cup/bib.h"
+#include "cup/wind.h"
+#include "game/game_state.h"
 #include "jump/jump.h"
+#include "jump/poses.h"
 #include "platform/on_off.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
-#include "shell/game.h"
 
 namespace framberg {
 namespace {
@@ -22,13 +25,19 @@ constexpr double kFrameRestSeconds = 0.020597;
 void BM_FrameWork(benchmark::State& state, float offset_x, float offset_y, float phase) {
   bench::InstantHost host;
   Platform platform(host);
-  Game game(platform);
+  GameState game;
   platform.open_screen();
   game.cup.jumper_name = "ANNA";
   game.cup.jumper_suit_colour = 40;
   reset_jump_state(game.jump);
-  compose_scene(game);
-  capture_poses(game);
+  // The turn's scene as the cup sets it up: the wind stepped, the bib settled.
+  step_wind(game.wind, platform.random, game.options, game.cup);
+  game.cup.bib_colour =
+      bib_colour_for(game.cup.leader, game.cup.current_player, game.cup.bib_colour);
+  compose_scene(platform, game.cup, game.wind, game.jump, game.scene_images);
+  capture_poses(platform.screen, game.cup.jumper_suit_colour, game.cup.bib_colour, game.poses);
+  const JumpRun run{platform,  game.jump,    game.poses,       game.cup,
+                    game.wind, game.options, game.scene_images};
   // Past the landing and the provisional distance, so every frame does the same work.
   game.jump.landed = kOn;
   game.jump.provisional_taken = kOn;
@@ -38,7 +47,7 @@ void BM_FrameWork(benchmark::State& state, float offset_x, float offset_y, float
     game.jump.offset_y = offset_y;
     game.jump.phase = phase;
     game.jump.vertical_speed = 0;
-    benchmark::DoNotOptimize(advance_frame(game));
+    benchmark::DoNotOptimize(advance_frame(run));
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double seconds_per_frame = elapsed.count() / static_cast<double>(state.iterations());

@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "app/game_entry.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/stop.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -43,9 +42,8 @@ int main(int argc, char** argv) {
   const std::int64_t start_ns = argc > 1 ? std::strtoll(argv[1], nullptr, 10) : wall_clock_ns();
   StartupProbeHost host;
   framberg::Platform platform(host);
-  const auto game = std::make_unique<framberg::Game>(platform);
   try {
-    framberg::run_game(*game);
+    framberg::run_game(platform);
   } catch (const framberg::QuitRequested&) {
   } catch (const framberg::GameStop& stop) {
     std::fprintf(stderr, "%s\n", stop.what());

@@ -8,12 +8,14 @@
 #include <numeric>
 #include <vector>
 
+#include "cup/bib.h"
+#include "cup/wind.h"
+#include "game/game_state.h"
 #include "jump/jump.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/stop.h"
 #include "scene/scene.h"
-#include "shell/game.h"
 
 namespace framberg {
 namespace {
@@ -48,7 +50,7 @@ class TimedSdlHost : public SdlHost {
 struct OpenWindow {
   TimedSdlHost host;
   Platform platform{host};
-  std::unique_ptr<Game> game = std::make_unique<Game>(platform);
+  std::unique_ptr<GameState> game = std::make_unique<GameState>();
 };
 
 OpenWindow* open_window() {
@@ -107,7 +109,8 @@ void BM_SdlFinishedComputerRun(benchmark::State& state) {
     state.SkipWithError("no window: is an X server running?");
     return;
   }
-  Game& game = *window->game;
+  Platform& platform = window->platform;
+  GameState& game = *window->game;
   game.options.one_player = 1;
   game.cup.current_player = 2;
   game.cup.jumper_name = "PLAYER 2";
@@ -115,11 +118,17 @@ void BM_SdlFinishedComputerRun(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     reset_jump_state(game.jump);
-    compose_scene(game);
+    // The turn's scene as the cup sets it up: the wind stepped, the bib settled.
+    step_wind(game.wind, platform.random, game.options, game.cup);
+    game.cup.bib_colour =
+        bib_colour_for(game.cup.leader, game.cup.current_player, game.cup.bib_colour);
+    compose_scene(platform, game.cup, game.wind, game.jump, game.scene_images);
     window->host.waits.clear();
     window->host.queued_ns.clear();
     state.ResumeTiming();
-    if (run_jump(game) != JumpEnd::finished) {
+    const JumpRun run{platform,  game.jump,    game.poses,       game.cup,
+                      game.wind, game.options, game.scene_images};
+    if (run_jump(run) != JumpEnd::finished) {
       state.SkipWithError("the computer's run did not finish");
       return;
     }

@@ -5,7 +5,6 @@
 
 #include "bench_host.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "shell/title.h"
 
 namespace framberg {
@@ -14,14 +13,13 @@ namespace {
 void BM_DrawTitle(benchmark::State& state) {
   bench::InstantHost host;
   Platform platform(host);
-  Game game(platform);
   platform.open_screen();
   for (auto _ : state) {
     // At start-up the title is drawn on a cleared screen.
     state.PauseTiming();
     platform.text.clear_screen();
     state.ResumeTiming();
-    draw_title(game);
+    draw_title(platform);
     benchmark::DoNotOptimize(platform.screen.pixels().data());
   }
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/headless/key_script.h"
 #include "fuzz_check.h"
-#include "platform/headless/key_script.h"
 
 using framberg::fuzz::check;
 

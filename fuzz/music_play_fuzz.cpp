@@ -7,6 +7,7 @@
 
 #include "fuzz_check.h"
 #include "platform/headless/headless_host.h"
+#include "platform/music_parser.h"
 #include "platform/sound.h"
 #include "platform/stop.h"
 
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   framberg::HeadlessHost host;
   framberg::Sound sound(host);
   std::int64_t last_now = host.now_ns();
+  // The service keeps its music state to itself; the same parse from the same state follows it.
+  framberg::MusicState state;
   // One string per line, as the game plays them: one call each.
   while (!strings.empty()) {
     const std::size_t end = strings.find('\n');
@@ -27,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const framberg::GameStop&) {
       continue;
     }
+    state = framberg::parse_music(music, state).state;
     check(host.now_ns() >= last_now, "clock ran backwards", music);
     last_now = host.now_ns();
-    if (sound.music_state().foreground) {
+    if (state.foreground) {
       check(host.now_ns() >= sound.queue_end_ns(), "foreground string did not wait", music);
     }
   }

@@ -54,7 +54,7 @@ def render(table: bytes) -> str:
         "",
         "namespace framberg {",
         "",
-        "const std::array<Glyph, 256> kFontTable = {{",
+        "const std::array<Glyph, 256> FontTable = {{",
     ]
     for code in range(GLYPH_COUNT):
         lines.append(glyph_line(code, table[code * GLYPH_BYTES : (code + 1) * GLYPH_BYTES]))

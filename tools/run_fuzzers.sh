@@ -7,6 +7,7 @@
 #   tools/run_fuzzers.sh [name ...]      names as in fuzz/<name>_fuzz.cpp; all when none given
 #   FRAMBERG_FUZZ_SECONDS=60             run time of each target (default 20)
 #   FRAMBERG_FUZZ_BUILD_JOBS=6           parallel compile jobs (default: all cores)
+#   FRAMBERG_FUZZ_BUILD_DIR=/tmp/fuzz    build folder (default build-fuzz/ in the repository)
 set -euo pipefail
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -14,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_packages build-essential cmake clang-14 libclang-rt-14-dev llvm-14
 
 seconds="${FRAMBERG_FUZZ_SECONDS:-20}"
-build_dir="$repo_root/build-fuzz"
+build_dir="${FRAMBERG_FUZZ_BUILD_DIR:-$repo_root/build-fuzz}"
 fuzz_dir="$repo_root/fuzz"
 
 CC=clang-14 CXX=clang++-14 cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,6 +1,7 @@
+#include "jump/flight.h"
+
 #include <array>
 
-#include "jump/jump.h"
 #include "platform/on_off.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "jump/computer_opponent.h"
+#include "jump/flight.h"
+#include "jump/poses.h"
 #include "platform/key_codes.h"
 #include "platform/key_wait.h"
 #include "platform/on_off.h"

@@ -1,4 +1,5 @@
-#include "jump/jump.h"
+#include "jump/poses.h"
+
 #include "platform/screen.h"
 #include "scene/colour_roles.h"
 #include "scene/jumper_figure.h"

@@ -1,7 +1,7 @@
+#include "platform/default_palette.h"
+
 #include <array>
 #include <cstdint>
-
-#include "platform/screen.h"
 
 namespace framberg {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Levels = std::array<std::uint8_t, 5>;
 
 constexpr std::array<std::uint8_t, 16> GreyTable = {0,  5,  8,  11, 14, 17, 20, 24,
-                                                 28, 32, 36, 40, 45, 50, 56, 63};
+                                                    28, 32, 36, 40, 45, 50, 56, 63};
 
 // Per intensity (high, medium, low): the levels of the strong, middle and weak saturation.
 constexpr std::array<std::array<Levels, 3>, 3> RingLevelTable = {{

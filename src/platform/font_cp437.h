@@ -9,6 +9,6 @@ namespace framberg {
 using Glyph = std::array<std::uint8_t, 8>;
 
 // The standard IBM PC 8x8 glyphs of code page 437, indexed by character code.
-extern const std::array<Glyph, 256> kFontTable;
+extern const std::array<Glyph, 256> FontTable;
 
 }  // namespace framberg

@@ -13,7 +13,7 @@ namespace {
 
 // Octave 6, from C to B.
 constexpr std::array<int, 12> TopOctaveHzTable = {4186, 4435, 4699, 4978, 5274, 5588,
-                                              5920, 6272, 6645, 7040, 7459, 7902};
+                                                  5920, 6272, 6645, 7040, 7459, 7902};
 constexpr int kTopOctave = 6;
 // One whole note at tempo 1 lasts this many units.
 constexpr std::int64_t kWholeNoteUnits = 96000;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/default_palette.h"
 #include "platform/screen_arguments.h"
 #include "platform/stop.h"
 

@@ -24,9 +24,6 @@ struct PaletteEntry {
 
 using Palette = std::array<PaletteEntry, 256>;
 
-// The standard default palette of the 320x200 256-colour mode.
-const Palette& default_palette();
-
 // A rectangle of screen pixels kept by save_rect for restore_rect. The caller owns it and
 // fixes its capacity (in pixels) when it is made.
 struct SavedImage {

@@ -72,7 +72,7 @@ void Text::next_row() {
 }
 
 void Text::draw_glyph(unsigned char code) {
-  const Glyph& glyph = kFontTable[code];
+  const Glyph& glyph = FontTable[code];
   const auto ink = static_cast<std::uint8_t>(colour());
   const int left = kCellSize * (column_ - 1);
   const int top = kCellSize * (row_ - 1);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // A program started for a test, stopped and reaped at the end if it is still running.
 class ChildProcess {
@@ -74,4 +74,4 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

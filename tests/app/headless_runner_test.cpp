@@ -1,4 +1,4 @@
-#include "platform/headless/headless_runner.h"
+#include "app/headless/headless_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/program_run.h"
 #include "platform/headless/headless_host.h"
+#include "platform/platform.h"
 #include "platform/stop.h"
-#include "shell/game.h"
+#include "program_run.h"
 #include "support/temp_dir.h"
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
 
-using testing::file_bytes;
-using testing::ms;
-using testing::TemporaryDirectory;
+using test::file_bytes;
+using test::ms;
+using test::TemporaryDirectory;
 
-using Result = testing::ProgramRun;
+using Result = test::ProgramRun;
 
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
@@ -49,15 +49,15 @@ class HeadlessRunnerTest : public ::testing::Test {
   TemporaryDirectory dir;
 };
 
-void ends_at_once(Game&) {}
+void ends_at_once(Platform&) {}
 
 // Waits for ever in steps of one second, printing the time of each step.
-void ticks_for_ever(Game& game) {
-  game.platform.open_screen();
+void ticks_for_ever(Platform& platform) {
+  platform.open_screen();
   for (int second = 1;; ++second) {
-    game.platform.host.wait_until(ms(1000.0 * second));
-    game.platform.text.locate_text(1, 1);
-    game.platform.text.print_text(static_cast<float>(second), false);
+    platform.host.wait_until(ms(1000.0 * second));
+    platform.text.locate_text(1, 1);
+    platform.text.print_text(static_cast<float>(second), false);
   }
 }
 
@@ -68,8 +68,7 @@ std::uint32_t le32(const std::string& bytes, std::size_t at) {
 }
 
 TEST_F(HeadlessRunnerTest, ShotsAreIndexedBmpsOfTheScreenAndPaletteAtTheirTime) {
-  const Result result = run("wait 5\nshot first\nwait 10\nshot second\n", [](Game& game) {
-    Platform& platform = game.platform;
+  const Result result = run("wait 5\nshot first\nwait 10\nshot second\n", [](Platform& platform) {
     platform.open_screen();
     platform.screen.plot_pixel(0, 0, 7);
     platform.screen.plot_pixel(319, 199, 200);
@@ -111,11 +110,11 @@ TEST_F(HeadlessRunnerTest, ShotsAreIndexedBmpsOfTheScreenAndPaletteAtTheirTime) 
 }
 
 TEST_F(HeadlessRunnerTest, TranscriptHasOneEscapedRowPerPrint) {
-  const Result result = run("", [](Game& game) {
-    Text& text = game.platform.text;
-    game.platform.open_screen();
+  const Result result = run("", [](Platform& platform) {
+    Text& text = platform.text;
+    platform.open_screen();
     text.print_text("PLAIN  ", true);
-    game.platform.host.wait_until(1'500'400);
+    platform.host.wait_until(1'500'400);
     text.set_text_colour(11);
     text.locate_text(11, 9);
     text.print_text("\xDA\xC4 a\\b\t~", false);
@@ -129,11 +128,11 @@ TEST_F(HeadlessRunnerTest, TranscriptHasOneEscapedRowPerPrint) {
 }
 
 TEST_F(HeadlessRunnerTest, SoundLogHasOneRowPerQueuedItem) {
-  const Result result = run("", [](Game& game) {
-    Host& host = game.platform.host;
+  const Result result = run("", [](Platform& platform) {
+    Host& host = platform.host;
     host.queue_sound({0, 10'299'700, 65});
     host.queue_sound({10'299'700, 20'600'000, 0});
-    game.platform.sound.play_music("mft180p64");
+    platform.sound.play_music("mft180p64");
   });
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(out_file("sound.tsv"),
@@ -143,11 +142,11 @@ TEST_F(HeadlessRunnerTest, SoundLogHasOneRowPerQueuedItem) {
 }
 
 TEST_F(HeadlessRunnerTest, KeysArriveAtTheScriptsTimes) {
-  const Result result = run("wait 10\nkey a\nwait 5\ntype bc\n", [](Game& game) {
+  const Result result = run("wait 10\nkey a\nwait 5\ntype bc\n", [](Platform& platform) {
     for (int typed = 0; typed < 3;) {
-      const std::string key = game.platform.keys.poll_key();
+      const std::string key = platform.keys.poll_key();
       if (key.empty()) continue;
-      game.platform.text.print_text(key, false);
+      platform.text.print_text(key, false);
       ++typed;
     }
   });
@@ -159,11 +158,11 @@ TEST_F(HeadlessRunnerTest, KeysArriveAtTheScriptsTimes) {
 }
 
 TEST_F(HeadlessRunnerTest, AStopEndsTheRunWithItsMessageOnAScreenLineOfItsOwn) {
-  const Result result = run("", [](Game& game) {
-    game.platform.open_screen();
-    game.platform.text.set_text_colour(16);
-    game.platform.text.print_text("AB", false);
-    game.platform.host.queue_sound({0, ms(5), 440});
+  const Result result = run("", [](Platform& platform) {
+    platform.open_screen();
+    platform.text.set_text_colour(16);
+    platform.text.print_text("AB", false);
+    platform.host.queue_sound({0, ms(5), 440});
     stop(kIllegalFunctionCall);
   });
   EXPECT_EQ(result.status, 1);
@@ -175,7 +174,7 @@ TEST_F(HeadlessRunnerTest, AStopEndsTheRunWithItsMessageOnAScreenLineOfItsOwn) {
 }
 
 TEST_F(HeadlessRunnerTest, AStopBeforeTheDisplayOpensIsNotPrinted) {
-  const Result result = run("", [](Game&) { stop("File not found"); });
+  const Result result = run("", [](Platform&) { stop("File not found"); });
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.last_line(), "stopped: File not found");
   EXPECT_EQ(out_file("transcript.tsv"), "");
@@ -202,12 +201,12 @@ TEST_F(HeadlessRunnerTest, WithoutUntilTheRunGoesOnAMinuteAfterTheScript) {
 }
 
 TEST_F(HeadlessRunnerTest, TheClockOptionSetsTheTimeOfDay) {
-  const GameProgram print_clock = [](Game& game) {
-    const TimeOfDay clock = game.platform.host.time_of_day();
-    game.platform.text.print_text(
-        std::to_string(clock.hours) + ":" + std::to_string(clock.minutes) + ":" +
-            std::to_string(clock.seconds) + "." + std::to_string(clock.hundredths),
-        false);
+  const GameProgram print_clock = [](Platform& platform) {
+    const TimeOfDay clock = platform.host.time_of_day();
+    platform.text.print_text(std::to_string(clock.hours) + ":" + std::to_string(clock.minutes) +
+                                 ":" + std::to_string(clock.seconds) + "." +
+                                 std::to_string(clock.hundredths),
+                             false);
   };
   ASSERT_EQ(run("", print_clock, {"--clock", "23:59:58.07"}).status, 0);
   EXPECT_EQ(out_file("transcript.tsv"), "0.000\t1\t1\t15\t23:59:58.7\n");
@@ -216,7 +215,7 @@ TEST_F(HeadlessRunnerTest, TheClockOptionSetsTheTimeOfDay) {
 }
 
 TEST_F(HeadlessRunnerTest, ScriptFromAFileAndOutputIntoAFolderMadeForIt) {
-  testing::put_file_bytes(dir.path() / "menu.keys", "shot start\n");
+  test::put_file_bytes(dir.path() / "menu.keys", "shot start\n");
   const std::string out = (dir.path() / "made" / "for" / "it").string();
   const std::string wav = dir.file("run.wav");
   const Result result =
@@ -232,7 +231,7 @@ TEST_F(HeadlessRunnerTest, ScriptFromAFileAndOutputIntoAFolderMadeForIt) {
 
 TEST_F(HeadlessRunnerTest, ABadScriptLineIsRefusedBeforeTheRun) {
   bool ran = false;
-  const Result result = run("wait 10\nkey SPACE\npress 4\n", [&](Game&) { ran = true; });
+  const Result result = run("wait 10\nkey SPACE\npress 4\n", [&](Platform&) { ran = true; });
   EXPECT_EQ(result.status, 2);
   EXPECT_FALSE(ran);
   EXPECT_EQ(result.out, "");
@@ -255,7 +254,7 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreRefused) {
   };
   for (const auto& args : cases) {
     bool ran = false;
-    const Result result = run_args(args, "", [&](Game&) { ran = true; });
+    const Result result = run_args(args, "", [&](Platform&) { ran = true; });
     EXPECT_EQ(result.status, 2) << args[0];
     EXPECT_FALSE(ran) << args[0];
     EXPECT_FALSE(result.err.empty()) << args[0];

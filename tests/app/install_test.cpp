@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program_run.h"
+#include "platform/default_palette.h"
+#include "platform/display_colour.h"
 #include "platform/screen.h"
+#include "program_run.h"
 #include "support/temp_dir.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,7 +101,9 @@ Picture decode_stored_png(const std::string& png) {
 std::string display_rgb(int colour) {
   const PaletteEntry& entry = default_palette()[static_cast<std::size_t>(colour)];
   std::string rgb;
-  for (const int c : {entry.red, entry.green, entry.blue}) rgb += static_cast<char>(c * 4 + c / 16);
+  for (const std::uint8_t c : {entry.red, entry.green, entry.blue}) {
+    rgb += static_cast<char>(eight_bit_intensity(c));
+  }
   return rgb;
 }
 
@@ -205,4 +209,4 @@ TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
 }
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

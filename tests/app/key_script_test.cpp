@@ -1,4 +1,4 @@
-#include "platform/headless/key_script.h"
+#include "app/headless/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // A program's exit status and what it wrote, after running it in a folder of its own.
 struct ProgramRun {
@@ -46,4 +46,4 @@ inline ProgramRun run_in(const std::filesystem::path& folder, const std::string&
   return run;
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -1,4 +1,4 @@
-#include "platform/headless/run_logs.h"
+#include "app/headless/run_logs.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program_run.h"
+#include "program_run.h"
 #include "support/temp_dir.h"
 
 namespace framberg {
 namespace {
 
-using testing::file_bytes;
-using testing::TemporaryDirectory;
+using test::file_bytes;
+using test::TemporaryDirectory;
 
 // Past the maker's mark and the title, each of which waits for SPACE once it is drawn.
 constexpr const char* kToTheMenu =
@@ -25,10 +25,10 @@ constexpr const char* kToTheMenu =
 
 class ScriptRunsTest : public ::testing::Test {
  protected:
-  testing::ProgramRun run(const std::string& script, const std::string& options = "") {
-    testing::put_file_bytes(dir.path() / "run.keys", script);
-    return testing::run_in(dir.path(), testing::quoted(FRAMBERG_HEADLESS_BIN) +
-                                           " --script run.keys --out out " + options);
+  test::ProgramRun run(const std::string& script, const std::string& options = "") {
+    test::put_file_bytes(dir.path() / "run.keys", script);
+    return test::run_in(dir.path(), test::quoted(FRAMBERG_HEADLESS_BIN) +
+                                        " --script run.keys --out out " + options);
   }
   std::string out_file(const std::string& name) const {
     return file_bytes(dir.path() / "out" / name);
@@ -105,9 +105,9 @@ TEST_F(ScriptRunsTest, AMissingProfileStopsBeforeTheScreenOpens) {
 }
 
 TEST_F(ScriptRunsTest, TheScriptCanComeFromStandardInput) {
-  testing::put_file_bytes(dir.path() / "stdin.keys", std::string(kToTheMenu) + "key 4\n");
-  const auto result = testing::run_in(
-      dir.path(), testing::quoted(FRAMBERG_HEADLESS_BIN) + " --clock 12:34:56.78 <stdin.keys");
+  test::put_file_bytes(dir.path() / "stdin.keys", std::string(kToTheMenu) + "key 4\n");
+  const auto result = test::run_in(
+      dir.path(), test::quoted(FRAMBERG_HEADLESS_BIN) + " --clock 12:34:56.78 <stdin.keys");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "ended\n");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "transcript.tsv"));

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -20,10 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_entry.h"
-#include "jump/frame_keys.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/number_format.h"
@@ -31,14 +29,16 @@
 #include "shell/cheat_codes.h"
 #include "shell/player_settings.h"
 #include "shell/profile_files.h"
-#include "shell/shell_test_support.h"
-#include "support/test_game.h"
+#include "shell/program.h"
+#include "support/frame_keys.h"
+#include "support/temp_dir.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ms;
+using test::ms;
 
 constexpr int kDefaultRuns = 200;
 constexpr int kShards = 8;
@@ -211,8 +211,10 @@ std::string random_key(SoakRandom& random, const Style& style) {
   static constexpr std::string_view kJunk = "056789aqxR,.\"-\r\t\x08";
   if (kind < 95) return std::string(1, random.pick(kJunk));
   // Keys without a character code: arrows, F1, F10, F11, F12.
-  static constexpr std::array<int, 8> kScanCodes{72, 75, 77, 80, 59, 68, 133, 134};
-  return scan_code_key(kScanCodes[static_cast<std::size_t>(random.below(8))]);
+  static constexpr std::array<std::string_view, 8> kScanCodeKeys{
+      {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, FunctionKeyTable[0], FunctionKeyTable[9],
+       FunctionKeyTable[10], FunctionKeyTable[11]}};
+  return std::string(kScanCodeKeys[static_cast<std::size_t>(random.below(8))]);
 }
 
 // The start of every run: to the menu, a detour or two through the settings and the code prompt,
@@ -251,7 +253,7 @@ void add_move(KeyStream& keys, SoakRandom& random, const Style& style) {
 // empty poll, and it tells nothing, since every wait ends on a key.
 class KeyFeeder {
  public:
-  KeyFeeder(testing::TestGame& t, SoakRandom& random, const Style& style, bool one_player)
+  KeyFeeder(test::TestPlatform& t, SoakRandom& random, const Style& style, bool one_player)
       : t_(t), random_(random), style_(style), keys_(random) {
     open_run(keys_, random_, one_player);
     due_ns_ = keys_.next_gap_ns();
@@ -277,7 +279,7 @@ class KeyFeeder {
   // Longer than the rest of a replay's frame, so that a running jump never counts as waiting.
   static constexpr std::int64_t kWaitedForNs = 60'000'000;
 
-  testing::TestGame& t_;
+  test::TestPlatform& t_;
   SoakRandom& random_;
   const Style& style_;
   KeyStream keys_;
@@ -393,7 +395,7 @@ void expect_profiles_readable() {
               (std::set<std::string>{fs::path(name_file).filename().string(),
                                      fs::path(suit_file).filename().string()}));
     for (const std::string& file : {name_file, suit_file}) {
-      const std::string bytes = testing::file_bytes(file);
+      const std::string bytes = test::file_bytes(file);
       EXPECT_TRUE(bytes.ends_with("\r\n")) << file;
       EXPECT_EQ(bytes.find_first_of("\r\n"), bytes.size() - 2) << file << " holds more than a line";
     }
@@ -427,27 +429,26 @@ void soak_run(std::uint64_t seed, SoakFigures& figures) {
   const bool one_player = seed % 2 == 1;
   const TimeOfDay clock{random.below(24), random.below(60), random.below(60), random.below(100)};
 
-  testing::TemporaryWorkingDirectory directory;
-  // The records are large; they live on the heap.
-  const auto t = std::make_unique<testing::TestGame>(kRunLimitNs, clock);
-  testing::Ticker ticker(t->host, kRunLimitNs, kKeyStepNs);
-  ticker.set_action(KeyFeeder(*t, random, style, one_player));
+  test::TemporaryWorkingDirectory directory;
+  test::TestPlatform t(kRunLimitNs, clock);
+  test::Ticker ticker(t.host, kRunLimitNs, kKeyStepNs);
+  ticker.set_action(KeyFeeder(t, random, style, one_player));
 
   bool time_limit = false;
   try {
-    run_game(t->game);
+    run_game(t.platform);
   } catch (const TimeLimitReached&) {
     time_limit = true;
   } catch (const GameStop& stop) {
     ADD_FAILURE() << "the game stopped: " << stop.what();
   }
-  EXPECT_LE(t->host.now_ns(), kRunLimitNs);
+  EXPECT_LE(t.host.now_ns(), kRunLimitNs);
   if (!time_limit) {
-    EXPECT_LT(t->host.now_ns(), kRunLimitNs);
+    EXPECT_LT(t.host.now_ns(), kRunLimitNs);
   }
   expect_profiles_readable();
 
-  const Tally tally = tally_run(t->host);
+  const Tally tally = tally_run(t.host);
   // Nothing takes a steady player out of the first cup but its end.
   if (style.escape_one_in == 0) {
     EXPECT_GE(tally.winner_screens, 1) << "the cup never ended";

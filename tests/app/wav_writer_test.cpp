@@ -1,4 +1,4 @@
-#include "platform/headless/wav_writer.h"
+#include "app/headless/wav_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "platform/tone_renderer.h"
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
-
-using ::framberg::testing::TestGame;
 
 constexpr double kPeriodSeconds = 2048.0 / 1193182.0;
 
@@ -101,14 +99,14 @@ std::string temp_path(const char* name) {
 }
 
 TEST(WavWriterTest, TheLandingChirpIsSixBurstsAtRisingPitch) {
-  TestGame game;
+  test::TestPlatform t;
   for (int f = 100; f <= 150; f += 10) {
-    game.platform.sound.play_music("mft255p64");
-    game.platform.sound.play_tone(f, 0.15f);
+    t.platform.sound.play_music("mft255p64");
+    t.platform.sound.play_tone(f, 0.15f);
   }
-  const std::int64_t end_ns = game.platform.sound.queue_end_ns();
+  const std::int64_t end_ns = t.platform.sound.queue_end_ns();
   const std::string path = temp_path("chirp");
-  ASSERT_TRUE(write_wav(path, game.host.sounds(), end_ns));
+  ASSERT_TRUE(write_wav(path, t.host.sounds(), end_ns));
   const std::vector<std::int16_t> samples = read_wav(path);
   std::filesystem::remove(path);
 

@@ -12,22 +12,22 @@
 #include <thread>
 #include <vector>
 
-#include "app/window_pictures.h"
-#include "app/window_reference.h"
-#include "app/window_session.h"
+#include "window_pictures.h"
+#include "window_reference.h"
+#include "window_session.h"
 
 #ifdef FRAMBERG_HAVE_XLIB
 namespace framberg {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::Box;
-using testing::HeadlessRun;
-using testing::HeadlessScript;
-using testing::kResultRow;
-using testing::kWholePicture;
-using testing::kWindIndicator;
-using testing::Picture;
+using test::Box;
+using test::HeadlessRun;
+using test::HeadlessScript;
+using test::kResultRow;
+using test::kWholePicture;
+using test::kWindIndicator;
+using test::Picture;
 
 // The left edge of the maker's mark: drawn before its animation, which never touches it.
 constexpr Box kMarkEdge{54, 44, 79, 156};
@@ -98,8 +98,7 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
-class WindowCloseTest : public testing::WindowTest,
-                        public ::testing::WithParamInterface<CloseCase> {
+class WindowCloseTest : public test::WindowTest, public ::testing::WithParamInterface<CloseCase> {
  protected:
   std::optional<Picture> reference(const char* shot) const {
     for (const HeadlessRun* tour : {&cup_, &settings_}) {
@@ -116,11 +115,11 @@ class WindowCloseTest : public testing::WindowTest,
 TEST_P(WindowCloseTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
   ASSERT_EQ(cup_.status(), 0) << cup_.log();
   ASSERT_EQ(settings_.status(), 0) << settings_.log();
-  testing::write_default_profiles(dir_.path());
+  test::write_default_profiles(dir_.path());
   const std::string profiles[] = {"player1/name1.dat", "player1/suit1.dat", "player2/name2.dat",
                                   "player2/suit2.dat"};
   std::vector<std::string> before;
-  for (const std::string& file : profiles) before.push_back(testing::file_bytes(dir_.file(file)));
+  for (const std::string& file : profiles) before.push_back(test::file_bytes(dir_.file(file)));
   ASSERT_NO_FATAL_FAILURE(start_game());
 
   Picture last;
@@ -138,13 +137,13 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
     for (const auto until = std::chrono::steady_clock::now() + 60s;
          !reached && std::chrono::steady_clock::now() < until && game_->running();) {
       const auto shot_at = std::chrono::steady_clock::now();
-      const std::optional<Picture> picture = testing::window_picture(shoot());
+      const std::optional<Picture> picture = test::window_picture(shoot());
       if (!picture) continue;
-      reached = expected ? testing::differences(*picture, *expected, step.area, step.left_out) == 0
-                         : testing::differences(*picture, last, step.area) > 0;
+      reached = expected ? test::differences(*picture, *expected, step.area, step.left_out) == 0
+                         : test::differences(*picture, last, step.area) > 0;
       if (!reached) not_yet = shot_at;
       seen_on_the_way =
-          expected ? testing::describe_differences(*picture, *expected) : "a still picture";
+          expected ? test::describe_differences(*picture, *expected) : "a still picture";
       if (reached) last = *picture;
     }
     ASSERT_TRUE(reached) << "step " << (step.shot != nullptr ? step.shot : "change")
@@ -163,9 +162,9 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
       static_cast<long long>(shown.count()));
   RecordProperty("close_ms", static_cast<int>(took->count()));
   EXPECT_EQ(game_->wait_for_exit(0ms), 0) << game_log();
-  EXPECT_FALSE(testing::has_sanitizer_report(game_log())) << game_log();
+  EXPECT_FALSE(test::has_sanitizer_report(game_log())) << game_log();
   for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(testing::file_bytes(dir_.file(profiles[i])), before[i]) << profiles[i];
+    EXPECT_EQ(test::file_bytes(dir_.file(profiles[i])), before[i]) << profiles[i];
   }
 }
 

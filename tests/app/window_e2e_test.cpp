@@ -11,15 +11,15 @@
 #include <string>
 #include <thread>
 
-#include "app/window_session.h"
+#include "window_session.h"
 
 namespace framberg {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::DisplayShot;
-using testing::kDisplayHeight;
-using testing::Rgb;
+using test::DisplayShot;
+using test::kDisplayHeight;
+using test::Rgb;
 
 // The menu's stripes as the default full-screen picture shows them: 320x200 at 4:3 is
 // 1280x960 on this display, 32 black rows above and below, each screen row 4.8 display rows.
@@ -41,7 +41,7 @@ bool shows_menu_stripes(const DisplayShot& shot) {
   return true;
 }
 
-class WindowEndToEndTest : public testing::WindowTest {};
+class WindowEndToEndTest : public test::WindowTest {};
 
 TEST_F(WindowEndToEndTest, FullScreenMenuStripesAtFourToThreeAndFourQuits) {
   ASSERT_NO_FATAL_FAILURE(start_game());
@@ -83,7 +83,7 @@ TEST_F(WindowEndToEndTest, F11GivesAWindowAndClosingItEndsTheGame) {
   for (const auto until = std::chrono::steady_clock::now() + 10s;
        geometry.find("960x720") == std::string::npos && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(100ms);
-    geometry = testing::output_of(xdotool("getwindowgeometry " + window()));
+    geometry = test::output_of(xdotool("getwindowgeometry " + window()));
   }
   EXPECT_NE(geometry.find("Geometry: 960x720"), std::string::npos) << geometry;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/window_session.h"
 #include "platform/sdl/picture_fit.h"
 #include "support/temp_dir.h"
+#include "window_session.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 200;
@@ -131,4 +131,4 @@ inline std::string describe_differences(const Picture& a, const Picture& b) {
          std::to_string(box.bottom) + ")";
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -18,17 +18,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_pictures.h"
-#include "app/window_reference.h"
-#include "app/window_session.h"
+#include "window_pictures.h"
+#include "window_reference.h"
+#include "window_session.h"
 
 namespace framberg {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HeadlessRun;
-using testing::HeadlessScript;
-using testing::Picture;
+using test::HeadlessRun;
+using test::HeadlessScript;
+using test::Picture;
 
 // The reference script's times, milliseconds on the virtual clock. The maker's mark and the
 // title wait for SPACE once they are drawn, the menus and the notice for their keys; each shot is
@@ -72,7 +72,7 @@ HeadlessScript through_the_menus() {
 HeadlessScript with_human_run(HeadlessScript script, Takeoff takeoff) {
   script.key(kStartKey, "SPACE");
   // In the middle of the frame's rest, so that the frame's key poll finds it.
-  if (takeoff) script.key(kStartKey + (*takeoff - 0.5) * testing::kHeadlessFrameMs, "SPACE");
+  if (takeoff) script.key(kStartKey + (*takeoff - 0.5) * test::kHeadlessFrameMs, "SPACE");
   return script.shot(kAcceptKey - kShotLead, "result");
 }
 
@@ -131,7 +131,7 @@ class RunPictures {
   // The script with a shot in the middle of each sound item of the stretch, found by a first run.
   HeadlessScript with_item_shots(const std::filesystem::path& folder, HeadlessScript script,
                                  const std::string& clock, double from_ms, double to_ms) {
-    for (const testing::SoundRow& row : HeadlessRun(folder, script, clock, to_ms).sounds()) {
+    for (const test::SoundRow& row : HeadlessRun(folder, script, clock, to_ms).sounds()) {
       if (row.start_ms >= from_ms && row.end_ms <= to_ms) items_.push_back(row);
     }
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -141,7 +141,7 @@ class RunPictures {
   }
 
   // Declared before run_: the first run, made while run_ is built, fills it.
-  std::vector<testing::SoundRow> items_;
+  std::vector<test::SoundRow> items_;
   HeadlessRun run_;
   std::unordered_map<std::uint64_t, bool> in_flight_;
 };
@@ -161,7 +161,7 @@ std::string result_texts(const HeadlessRun& run) {
   return texts;
 }
 
-class WindowPlayTest : public testing::WindowTest {
+class WindowPlayTest : public test::WindowTest {
  protected:
   // Looks at the window until its picture is the one wanted, for at most `timeout`; every
   // picture seen on the way goes into `seen`.
@@ -170,7 +170,7 @@ class WindowPlayTest : public testing::WindowTest {
                                std::chrono::seconds timeout = 60s) {
     for (const auto until = std::chrono::steady_clock::now() + timeout;
          std::chrono::steady_clock::now() < until && game_->running();) {
-      const std::optional<Picture> picture = testing::window_picture(shoot());
+      const std::optional<Picture> picture = test::window_picture(shoot());
       if (!picture) continue;
       last_seen_ = *picture;
       if (seen != nullptr) seen->push_back(*picture);
@@ -183,7 +183,7 @@ class WindowPlayTest : public testing::WindowTest {
   }
   // For a failure message: how the last picture seen differs from the one expected.
   std::string last_seen_against(const Picture& expected) const {
-    return "the window shows " + testing::describe_differences(last_seen_, expected) +
+    return "the window shows " + test::describe_differences(last_seen_, expected) +
            "; the game said: " + game_log();
   }
 
@@ -191,7 +191,7 @@ class WindowPlayTest : public testing::WindowTest {
 };
 
 TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
-  testing::write_default_profiles(dir_.path());
+  test::write_default_profiles(dir_.path());
   const HeadlessRun menus(dir_.path() / "menus", through_the_menus(), "12:00:00.00", kStartKey);
   ASSERT_EQ(menus.status(), 0) << menus.log();
   ASSERT_NO_FATAL_FAILURE(start_game());
@@ -204,7 +204,7 @@ TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
     const Picture expected = *menus.shot(name);
     ASSERT_TRUE(await_exactly(expected)) << name << ": " << last_seen_against(expected);
     // SPACE on the notice starts the cup, which reads the time of day after this.
-    seeded_after = testing::hundredths_of_day_now();
+    seeded_after = test::hundredths_of_day_now();
     press(key);
   }
 
@@ -212,22 +212,21 @@ TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
   // the first picture of the scene: all but the wind must already be as in the headless game.
   const Picture menus_start = *menus.shot("start");
   const std::optional<Picture> start = await([&](const Picture& picture) {
-    return testing::differences(picture, menus_start, testing::kWholePicture,
-                                testing::kWindIndicator) == 0;
+    return test::differences(picture, menus_start, test::kWholePicture, test::kWindIndicator) == 0;
   });
   ASSERT_TRUE(start) << "start: " << last_seen_against(menus_start);
-  const long long seeded_before = testing::hundredths_of_day_now();
+  const long long seeded_before = test::hundredths_of_day_now();
   // Each of these times of day gives the wind the window shows; later turns tell them apart.
   std::vector<std::string> seeds;
   for (long long time = seeded_after; time <= seeded_before; ++time) {
-    const std::string clock = testing::clock_text(time);
+    const std::string clock = test::clock_text(time);
     if (HeadlessRun(dir_.path() / "seed", through_the_menus(), clock, kStartKey).shot("start") ==
         *start) {
       seeds.push_back(clock);
     }
   }
-  ASSERT_FALSE(seeds.empty()) << "no time of day from " << testing::clock_text(seeded_after)
-                              << " to " << testing::clock_text(seeded_before)
+  ASSERT_FALSE(seeds.empty()) << "no time of day from " << test::clock_text(seeded_after) << " to "
+                              << test::clock_text(seeded_before)
                               << " gives the wind the window shows";
 
   // The person's jump: whatever frame the takeoff SPACE arrived in, the result it gave and every
@@ -236,7 +235,7 @@ TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
   press(kStartAndTakeoff);
   const std::optional<Picture> result = await(
       [&](const Picture& picture) {
-        return testing::differences(picture, *start, testing::kResultRow) > 0;
+        return test::differences(picture, *start, test::kResultRow) > 0;
       },
       &run_seen);
   ASSERT_TRUE(result) << "no result was shown; the game said: " << game_log();
@@ -256,7 +255,7 @@ TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
       // wipe, or the disqualification's text): the frame as drawn before is the one of a run
       // without that SPACE, just after the frame's rest.
       HeadlessScript without_it = with_human_run(through_the_menus(), std::nullopt);
-      without_it.shot(kStartKey + *candidate * testing::kHeadlessFrameMs, "drawn");
+      without_it.shot(kStartKey + *candidate * test::kHeadlessFrameMs, "drawn");
       const HeadlessRun drawn(dir_.path() / "drawn", without_it, seeds.front(), kAcceptKey);
       pictures.add(*drawn.shot("drawn"), false);
     }
@@ -309,7 +308,7 @@ TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
     std::erase_if(candidates, [&](const Candidate& c) { return !c.pictures.shows(*picture); });
     ASSERT_FALSE(candidates.empty())
         << "the window showed a picture of the computer's run that the headless game never shows: "
-        << testing::describe_differences(*picture, *result);
+        << test::describe_differences(*picture, *result);
     ASSERT_NE(*picture, candidates.front().result) << "the computer's flight was never seen";
     flight_seen = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
       return c.pictures.shows_in_flight(*picture);
@@ -322,12 +321,12 @@ TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
   press("Escape");
   const Picture menu = *menus.shot("menu");
   ASSERT_TRUE(await([&](const Picture& picture) {
-    return testing::differences(picture, menu, testing::kMenuBox) == 0;
+    return test::differences(picture, menu, test::kMenuBox) == 0;
   })) << "menu after ESC: "
       << last_seen_against(menu);
   press("4");
   EXPECT_EQ(game_->wait_for_exit(10s), 0) << game_log();
-  EXPECT_FALSE(testing::has_sanitizer_report(game_log())) << game_log();
+  EXPECT_FALSE(test::has_sanitizer_report(game_log())) << game_log();
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_run.h"
-#include "app/window_pictures.h"
+#include "program_run.h"
 #include "support/temp_dir.h"
+#include "window_pictures.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // The frame of a run on the virtual clock: the pacing rest of 12 periods of 2048/1193182 s, and
 // the 0.01 ms the frame's empty key poll moves the clock on.
@@ -137,4 +137,4 @@ class HeadlessRun {
   std::string log_;
 };
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

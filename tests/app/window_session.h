@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/child_process.h"
+#include "child_process.h"
 #include "support/temp_dir.h"
 
 #if __has_include(<X11/Xlib.h>)
@@ -28,7 +28,7 @@
 #define FRAMBERG_HAVE_XLIB 1
 #endif
 
-namespace framberg::testing {
+namespace framberg::test {
 
 inline constexpr int kDisplayWidth = 1280;
 inline constexpr int kDisplayHeight = 1024;
@@ -245,4 +245,4 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> game_;
 };
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -4,23 +4,27 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "cup/hill_table.h"
-#include "jump/frame_keys.h"
-#include "jump/jump.h"
+#include "jump/computer_opponent.h"
 #include "platform/on_off.h"
-#include "support/temp_dir.h"
+#include "scene/wind_indicator.h"
+#include "support/frame_keys.h"
+#include "support/screen_checks.h"
 #include "support/test_game.h"
 
 namespace framberg {
 namespace {
 
-using testing::ms;
+using test::ms;
 
 const std::string kSpace = " ";
 constexpr float kLeaderBib = 44;
@@ -43,25 +47,24 @@ class CupRounds : public ::testing::Test {
  protected:
   CupRounds() {
     t.platform.open_screen();
-    game.players[0] = {"ANNA", " 40", 40};
-    game.players[1] = {"BERT", " 32", 32};
+    t.state.players[0] = {"ANNA", " 40", 40};
+    t.state.players[1] = {"BERT", " 32", 32};
   }
 
   // The first round end on a hill, with the given points and the leader the last round end left;
   // the leader's bib is on from the last scene.
   std::map<int, std::string> standings(float first, float second, float leader) {
-    game.cup.rounds_on_hill = 0;
-    game.cup.points = {first, second};
-    game.cup.leader = leader;
-    game.cup.bib_colour = leader == 0 ? kPlainBib : kLeaderBib;
+    t.state.cup.rounds_on_hill = 0;
+    t.state.cup.points = {first, second};
+    t.state.cup.leader = leader;
+    t.state.cup.bib_colour = leader == 0 ? kPlainBib : kLeaderBib;
     const std::size_t printed = t.host.prints().size();
     t.platform.keys.push(kSpace);
-    EXPECT_EQ(end_round(game), CupProgress::goes_on);
+    EXPECT_EQ(end_round(t.platform, t.state), CupProgress::goes_on);
     return rows_printed_since(t.host, printed);
   }
 
-  testing::TestGame t{ms(60'000)};
-  Game& game = t.game;
+  test::TestGame t{ms(60'000)};
 };
 
 TEST_F(CupRounds, StandingsPutTheLeaderFirstAndKeepTheOldOrderOnATie) {
@@ -88,93 +91,104 @@ TEST_F(CupRounds, StandingsPutTheLeaderFirstAndKeepTheOldOrderOnATie) {
         c.first_player_on_top ? std::map<int, std::string>{{2, anna}, {4, bert}}
                               : std::map<int, std::string>{{2, bert}, {4, anna}};
     EXPECT_EQ(standings(c.first, c.second, c.leader_before), expected);
-    EXPECT_EQ(game.cup.leader, c.leader_after);
-    EXPECT_EQ(game.cup.bib_colour, c.bib_after);
+    EXPECT_EQ(t.state.cup.leader, c.leader_after);
+    EXPECT_EQ(t.state.cup.bib_colour, c.bib_after);
   }
 }
 
 TEST_F(CupRounds, StandingsWaitForSpaceOnly) {
-  game.cup.turns_in_round = 2;
+  t.state.cup.turns_in_round = 2;
   for (const std::string key : {"r", "\x1b", "a"}) t.platform.keys.push(key);
   t.platform.keys.push(kSpace);
-  EXPECT_EQ(begin_turn(game), CupProgress::goes_on);
+  EXPECT_EQ(begin_turn(t.platform, t.state), CupProgress::goes_on);
   EXPECT_TRUE(t.platform.keys.empty());
-  EXPECT_EQ(game.cup.round_number, 2);
-  EXPECT_EQ(game.cup.turns_in_round, 0);
-  EXPECT_EQ(game.cup.rounds_on_hill, 1);
-  EXPECT_EQ(game.cup.hill_number, 1);
-  EXPECT_EQ(game.cup.hill_name, "POLAND");
+  EXPECT_EQ(t.state.cup.round_number, 2);
+  EXPECT_EQ(t.state.cup.turns_in_round, 0);
+  EXPECT_EQ(t.state.cup.rounds_on_hill, 1);
+  EXPECT_EQ(t.state.cup.hill_number, 1);
+  EXPECT_EQ(t.state.cup.hill_name, "POLAND");
 }
 
 TEST_F(CupRounds, EverySecondRoundEndAnnouncesTheNextHillInAFreshWind) {
-  game.cup.rounds_on_hill = 1;
-  game.cup.round_number = 2;
-  game.wind = {};
+  t.state.cup.rounds_on_hill = 1;
+  t.state.cup.round_number = 2;
+  t.state.wind = {};
   t.platform.keys.push(kSpace);
   t.platform.keys.push(kSpace);
   const std::size_t printed = t.host.prints().size();
   const std::uint32_t random_state = t.platform.random.state();
-  EXPECT_EQ(end_round(game), CupProgress::goes_on);
-  EXPECT_EQ(game.cup.hill_number, 2);
-  EXPECT_EQ(game.cup.hill_name, "FINLAND");
-  EXPECT_EQ(game.cup.rounds_on_hill, 0);
-  EXPECT_EQ(game.cup.round_number, 3);
+  EXPECT_EQ(end_round(t.platform, t.state), CupProgress::goes_on);
+  EXPECT_EQ(t.state.cup.hill_number, 2);
+  EXPECT_EQ(t.state.cup.hill_name, "FINLAND");
+  EXPECT_EQ(t.state.cup.rounds_on_hill, 0);
+  EXPECT_EQ(t.state.cup.round_number, 3);
   EXPECT_NE(t.platform.random.state(), random_state);
   EXPECT_EQ(rows_printed_since(t.host, printed)[1], "HILL 2 : FINLAND");
   EXPECT_EQ(t.host.prints().back().colour, 15);
 }
 
 TEST_F(CupRounds, TheThirtiethRoundEndShowsTheWinner) {
-  game.cup.hill_number = 15;
-  game.cup.hill_name = "DENMARK";
-  game.cup.rounds_on_hill = 1;
-  game.cup.round_number = 30;
-  game.cup.points = {300, 310};
+  t.state.cup.hill_number = 15;
+  t.state.cup.hill_name = "DENMARK";
+  t.state.cup.rounds_on_hill = 1;
+  t.state.cup.round_number = 30;
+  t.state.cup.points = {300, 310};
   t.platform.keys.push(kSpace);
   t.platform.keys.push(kSpace);
   const std::size_t printed = t.host.prints().size();
-  EXPECT_EQ(end_round(game), CupProgress::over);
-  EXPECT_EQ(game.cup.hill_number, 16);
-  EXPECT_EQ(game.cup.hill_name, "DENMARK");
-  EXPECT_EQ(game.cup.round_number, 31);
+  EXPECT_EQ(end_round(t.platform, t.state), CupProgress::over);
+  EXPECT_EQ(t.state.cup.hill_number, 16);
+  EXPECT_EQ(t.state.cup.hill_name, "DENMARK");
+  EXPECT_EQ(t.state.cup.round_number, 31);
   const std::map<int, std::string> rows = rows_printed_since(t.host, printed);
   // The standings' rows, then the winner screen's.
   EXPECT_EQ(rows.at(2), standings_line("BERT", 310) + "WINNER: BERT");
-  EXPECT_EQ(game.platform.screen.read_pixel(160, 100), 43);
+  EXPECT_EQ(t.platform.screen.read_pixel(160, 100), 43);
 }
 
 TEST_F(CupRounds, EqualPointsAtTheEndShowOnlyTheTrophy) {
-  game.cup.points = {200, 200};
+  t.state.cup.points = {200, 200};
   t.platform.keys.push(kSpace);
   const std::size_t printed = t.host.prints().size();
-  finish_cup(game);
+  finish_cup(t.platform, t.state.cup, t.state.players);
   EXPECT_EQ(t.host.prints().size(), printed);
   for (int y = 0; y < 69; ++y) {
-    for (int x = 0; x < 320; ++x) ASSERT_EQ(game.platform.screen.read_pixel(x, y), 0);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(t.platform.screen.read_pixel(x, y), 0);
   }
-  EXPECT_EQ(game.platform.screen.read_pixel(160, 100), 43);
+  EXPECT_EQ(t.platform.screen.read_pixel(160, 100), 43);
 }
 
 TEST_F(CupRounds, AReplayTurnPutsTheJumperBack) {
-  game.cup.replay = kOn;
-  game.cup.saved_player = 2;
-  game.cup.saved_turns = 1;
-  game.cup.current_player = 1;
-  game.cup.turns_in_round = 2;
-  game.jump.phase = kAirborne;
-  game.jump.landed = kOn;
-  EXPECT_EQ(begin_turn(game), CupProgress::goes_on);
-  EXPECT_EQ(game.cup.current_player, 2);
-  EXPECT_EQ(game.cup.turns_in_round, 1);
-  EXPECT_EQ(game.cup.jumper_name, "BERT");
-  EXPECT_EQ(game.cup.jumper_suit_colour, 32);
-  EXPECT_EQ(game.jump.phase, kOnSnow);
-  EXPECT_EQ(game.jump.landed, kOff);
+  t.state.cup.replay = kOn;
+  t.state.cup.saved_player = 2;
+  t.state.cup.saved_turns = 1;
+  t.state.cup.current_player = 1;
+  t.state.cup.turns_in_round = 2;
+  t.state.jump.phase = kAirborne;
+  t.state.jump.landed = kOn;
+  EXPECT_EQ(begin_turn(t.platform, t.state), CupProgress::goes_on);
+  EXPECT_EQ(t.state.cup.current_player, 2);
+  EXPECT_EQ(t.state.cup.turns_in_round, 1);
+  EXPECT_EQ(t.state.cup.jumper_name, "BERT");
+  EXPECT_EQ(t.state.cup.jumper_suit_colour, 32);
+  EXPECT_EQ(t.state.jump.phase, kOnSnow);
+  EXPECT_EQ(t.state.jump.landed, kOff);
 }
 
 // What a person does in a jump of theirs, by the number of jumps scored before it: SPACE at
 // that X, or no SPACE at all.
 using TakeoffPlan = std::function<std::optional<int>(int scored_jumps)>;
+
+// Colour-4 pixels inside the wind indicator's frame: the arrow.
+test::Points arrow_on(const Screen& screen) {
+  test::Points arrow;
+  for (int y = 8; y <= 22; ++y) {
+    for (int x = 288; x <= 302; ++x) {
+      if (screen.read_pixel(x, y) == 4) arrow.insert({x, y});
+    }
+  }
+  return arrow;
+}
 
 // Plays cups from the keyboard as a person would: starts each person's run, takes off where
 // the plan says, replays the results it was told to and accepts the rest, and dismisses every
@@ -190,6 +204,11 @@ class Autopilot {
     float direction;
     float strength;
     float replay;
+    // What the picture shows: the indicator's strength figure and whether its arrow is the one
+    // of the wind's direction; the bib, while a person's figure waits at the top of the in-run.
+    std::string strength_shown;
+    bool arrow_of_the_wind;
+    std::optional<int> bib_shown;
   };
   struct Result {
     std::optional<int> planned;  // a person's SPACE, as the plan had it
@@ -200,12 +219,14 @@ class Autopilot {
     bool replayed;
   };
 
-  Autopilot(testing::TestGame& t, TakeoffPlan plan, std::map<int, int> replays)
+  Autopilot(test::TestGame& t, TakeoffPlan plan, std::map<int, int> replays)
       : t_(t),
         frames_(t.host),
         plan_(std::move(plan)),
         replays_(std::move(replays)),
-        handled_prints_(t.host.prints().size()) {}
+        handled_prints_(t.host.prints().size()) {
+    indicator_->platform.open_screen();
+  }
 
   void operator()() {
     const auto& prints = t_.host.prints();
@@ -233,23 +254,44 @@ class Autopilot {
     return prints.size() > back ? prints[prints.size() - 1 - back].text : kNothing;
   }
 
+  // The strength figure printed on the scene's screen, under the indicator.
+  std::string strength_printed() const {
+    const auto& prints = t_.host.prints();
+    for (std::size_t back = 0; back < 6 && back < prints.size(); ++back) {
+      const PrintRecord& print = prints[prints.size() - 1 - back];
+      if (print.row == 4 && print.column == 36) return print.text;
+    }
+    return "none";
+  }
+
+  // Whether the scene's arrow is the one the indicator draws for this wind on a screen of its
+  // own.
+  bool shows_arrow_of(const WindState& wind) {
+    indicator_->platform.screen.fill_box(0, 0, 319, 199, 0);
+    draw_wind_indicator(indicator_->platform, wind);
+    return arrow_on(t_.platform.screen) == arrow_on(indicator_->platform.screen);
+  }
+
   void on_new_screen() {
-    const Game& game = t_.game;
+    const GameState& s = t_.state;
     if (printed(1) == "JUMP:") {
-      scenes.push_back({game.cup.current_player, game.cup.bib_colour, game.cup.round_number,
-                        game.cup.hill_number, game.cup.rounds_on_hill, game.wind.direction,
-                        game.wind.strength, game.cup.replay});
+      const bool person_starts = !is_computer_turn(s.options, s.cup) && s.cup.replay != kOn;
+      std::optional<int> bib_shown;
+      if (person_starts) bib_shown = t_.platform.screen.read_pixel(10, 58);
+      scenes.push_back({s.cup.current_player, s.cup.bib_colour, s.cup.round_number,
+                        s.cup.hill_number, s.cup.rounds_on_hill, s.wind.direction, s.wind.strength,
+                        s.cup.replay, strength_printed(), shows_arrow_of(s.wind), bib_shown});
       frames_.restart();
-      if (!is_computer_turn(game) && game.cup.replay != kOn) {
+      if (person_starts) {
         press(kSpace);
         takeoff_ = planned_ = plan_(scored_);
-      } else if (game.cup.replay != kOn) {
+      } else if (s.cup.replay != kOn) {
         planned_.reset();
       }
     } else if (printed(0) == "m" || printed(0) == " 0 m") {
       const bool disqualified = printed(0) != "m";
       const bool replay = !disqualified && replays_[scored_] > 0;
-      results.push_back({planned_, game.cup.current_player, game.jump.distance, game.jump.takeoff_x,
+      results.push_back({planned_, s.cup.current_player, s.jump.distance, s.jump.takeoff_x,
                          disqualified, replay});
       if (replay) {
         --replays_[scored_];
@@ -263,21 +305,23 @@ class Autopilot {
                              printed(3) + printed(2) + printed(1) + printed(0));
       press(kSpace);
       // The winner screen follows at once and prints nothing on equal points.
-      if (game.cup.round_number > 30) press(kSpace);
+      if (s.cup.round_number > 30) press(kSpace);
     } else if (printed(3) == "HILL") {
       hill_notices.push_back(printed(3) + printed(2) + printed(1) + printed(0));
       press(kSpace);
     }
   }
 
-  testing::TestGame& t_;
-  testing::FrameCounter frames_;
+  test::TestGame& t_;
+  test::FrameCounter frames_;
   TakeoffPlan plan_;
   std::map<int, int> replays_;
   std::size_t handled_prints_;
   int scored_ = 0;
   std::optional<int> planned_;
   std::optional<int> takeoff_;
+  // Shared, so that the pilot can be handed back by value once the cup is over.
+  std::shared_ptr<test::TestPlatform> indicator_ = std::make_shared<test::TestPlatform>();
 };
 
 // The points and standings a cup of these results must show, worked out on their own.
@@ -313,28 +357,41 @@ Expected expected_from(const std::vector<Autopilot::Result>& results,
   return e;
 }
 
+// The cup start reads the profiles through a loader; this one counts its calls and notes the
+// round the cup stood at when it was called, which tells whether the profiles were read before
+// the cup was set back to its start.
+struct ProfileReads {
+  const CupState* cup = nullptr;
+  int calls = 0;
+  float round_at_call = 0;
+};
+ProfileReads profile_reads;
+
+void load_test_profiles(std::array<PlayerProfile, 2>& players) {
+  ++profile_reads.calls;
+  profile_reads.round_at_call = profile_reads.cup->round_number;
+  players = {{{"ANNA", "40", 40}, {"BERT", "32", 32}}};
+}
+
 // Two cups take some 900 s of virtual time; a cup that stalls on a wait ends here.
 const std::int64_t kCupTimeLimit = ms(3'000'000);
 
 class FullCup : public ::testing::Test {
  protected:
   FullCup() : ticker(t.host, kCupTimeLimit, ms(5)) {
-    std::filesystem::create_directory("player1");
-    std::filesystem::create_directory("player2");
-    testing::put_file_bytes("player1/name1.dat", "ANNA\r\n");
-    testing::put_file_bytes("player1/suit1.dat", " 40\r\n");
-    testing::put_file_bytes("player2/name2.dat", "BERT\r\n");
-    testing::put_file_bytes("player2/suit2.dat", " 32\r\n");
+    profile_reads = {&t.state.cup};
     t.platform.open_screen();
   }
 
   // Plays one cup to its end and checks what every cup must show.
   Autopilot play_cup(float one_player, TakeoffPlan plan, std::map<int, int> replays) {
-    game.options.one_player = one_player;
+    t.state.options.one_player = one_player;
     auto pilot = std::make_shared<Autopilot>(t, std::move(plan), std::move(replays));
     ticker.set_action([pilot] { (*pilot)(); });
-    start_cup(game);
+    profile_reads.calls = 0;
+    start_cup(t.platform, t.state, load_test_profiles);
     ticker.set_action({});
+    EXPECT_EQ(profile_reads.calls, 1);
     check_cup(*pilot);
     return *pilot;
   }
@@ -350,27 +407,44 @@ class FullCup : public ::testing::Test {
       EXPECT_EQ(r.disqualified, r.planned && *r.planned < 35);
     }
     EXPECT_EQ(scored, 60);
-    EXPECT_EQ(game.cup.points, e.points);
+    EXPECT_EQ(t.state.cup.points, e.points);
     EXPECT_EQ(pilot.standings, e.standings);
 
+    const char* const countries[] = {"FINLAND",  "GERMANY", "JAPAN",   "RUSSIA", "USA",
+                                     "SLOVAKIA", "CANADA",  "SWEDEN",  "KOREA",  "FRANCE",
+                                     "ITALY",    "CHINA",   "AUSTRIA", "DENMARK"};
     std::vector<std::string> notices;
-    for (int hill = 2; hill <= 15; ++hill) {
-      notices.push_back("HILL " + std::to_string(hill) + " : " +
-                        std::string(HillTable[static_cast<std::size_t>(hill) - 1]));
+    int hill = 2;
+    for (const char* country : countries) {
+      notices.push_back("HILL " + std::to_string(hill++) + " : " + country);
     }
     EXPECT_EQ(pilot.hill_notices, notices);
 
-    for (const Autopilot::Scene& s : pilot.scenes) {
+    for (std::size_t i = 0; i < pilot.scenes.size(); ++i) {
+      const Autopilot::Scene& s = pilot.scenes[i];
       const auto round = static_cast<std::size_t>(s.round);
+      SCOPED_TRACE(::testing::Message() << "scene " << i << ", round " << round);
       const float leader = e.leader_before_round[round - 1];
-      EXPECT_EQ(s.bib, leader == s.player ? kLeaderBib : kPlainBib) << "round " << round;
+      EXPECT_EQ(s.bib, leader == s.player ? kLeaderBib : kPlainBib);
       // Two rounds on each hill, the last two on the fifteenth.
-      EXPECT_EQ(s.hill, std::ceil(s.round / 2)) << "round " << round;
+      EXPECT_EQ(s.hill, std::ceil(s.round / 2));
       EXPECT_EQ(s.rounds_on_hill, static_cast<float>((round - 1) % 2));
+      // The scene is drawn with the wind of the jump and the bib of the jumper.
+      EXPECT_EQ(s.strength_shown, " " + std::to_string(static_cast<int>(s.strength)) + " ");
+      EXPECT_TRUE(s.arrow_of_the_wind);
+      if (s.bib_shown) {
+        EXPECT_EQ(*s.bib_shown, s.bib);
+      }
+      // A replay blows the wind of the jump it repeats.
+      if (s.replay == kOn) {
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(s.direction, pilot.scenes[i - 1].direction);
+        EXPECT_EQ(s.strength, pilot.scenes[i - 1].strength);
+      }
     }
 
     // Back with the caller, the winner screen is still on the screen.
-    const Screen& screen = game.platform.screen;
+    const Screen& screen = t.platform.screen;
     std::string winner;
     if (e.points[0] != e.points[1]) winner = e.points[0] > e.points[1] ? "ANNA" : "BERT";
     EXPECT_EQ(t.host.prints().back().text, winner.empty() ? "pts" : winner);
@@ -380,10 +454,8 @@ class FullCup : public ::testing::Test {
     EXPECT_EQ(screen.read_pixel(160, 150), 43);
   }
 
-  testing::TemporaryWorkingDirectory directory;
-  testing::TestGame t{kCupTimeLimit};
-  Game& game = t.game;
-  testing::Ticker ticker;
+  test::TestGame t{kCupTimeLimit};
+  test::Ticker ticker;
 };
 
 constexpr int kDisqualify = 20;
@@ -412,10 +484,12 @@ TEST_F(FullCup, TwoPlayersThenOneAgainstTheComputerWithBothCodes) {
   EXPECT_EQ(two.standings[4], std::make_pair(standings_line("ANNA", 4), standings_line("BERT", 4)));
   EXPECT_EQ(two.results.size(), 64u);
 
-  // The codes, entered between the cups, stay in force.
-  game.options.wind_code = kOn;
-  game.options.opponent_code = kOn;
+  // The codes, entered between the cups, stay in force; the profiles are read again, before the
+  // finished cup is set back.
+  t.state.options.wind_code = kOn;
+  t.state.options.opponent_code = kOn;
   const Autopilot one = play_cup(1, [](int scored) { return 40 + scored % 8; }, {{21, 1}, {30, 1}});
+  EXPECT_EQ(profile_reads.round_at_call, 31);
   for (const Autopilot::Scene& s : one.scenes) {
     EXPECT_EQ(s.direction, 2);
     EXPECT_EQ(s.strength, 4);
@@ -429,12 +503,33 @@ TEST_F(FullCup, TwoPlayersThenOneAgainstTheComputerWithBothCodes) {
 }
 
 TEST_F(FullCup, EscapeDuringARunReturnsToTheCaller) {
-  game.options.one_player = 1;
-  ticker.set_action(testing::keys_in_frames(t, {{0, kSpace}, {70, "\x1b"}}));
-  start_cup(game);
-  EXPECT_EQ(game.jump.offset_x, 70);
-  EXPECT_EQ(game.cup.round_number, 1);
-  EXPECT_EQ(game.cup.points, (std::array<float, 2>{0, 0}));
+  t.state.options.one_player = 1;
+  ticker.set_action(test::keys_in_frames(t, {{0, kSpace}, {70, "\x1b"}}));
+  start_cup(t.platform, t.state, load_test_profiles);
+  EXPECT_EQ(t.state.jump.offset_x, 70);
+  EXPECT_EQ(t.state.cup.round_number, 1);
+  EXPECT_EQ(t.state.cup.points, (std::array<float, 2>{0, 0}));
+}
+
+// A cup starts with the profiles as they are now, not as an earlier cup or the menu left them,
+// and from a cup of its own.
+TEST_F(FullCup, TheStartReadsTheProfilesOnceThenSetsTheCupBack) {
+  t.state.players = {{{"OLD", "8", 8}, {"OLDER", "2", 2}}};
+  t.state.cup.round_number = 17;
+  t.state.cup.points = {120, 95};
+  t.state.cup.leader = 1;
+  ticker.set_action(test::keys_in_frames(t, {{0, kSpace}, {10, "\x1b"}}));
+  start_cup(t.platform, t.state, load_test_profiles);
+  EXPECT_EQ(profile_reads.calls, 1);
+  EXPECT_EQ(profile_reads.round_at_call, 17);
+  EXPECT_EQ(t.state.players[0], (PlayerProfile{"ANNA", "40", 40}));
+  EXPECT_EQ(t.state.players[1], (PlayerProfile{"BERT", "32", 32}));
+  EXPECT_EQ(t.state.cup.jumper_name, "ANNA");
+  EXPECT_EQ(t.state.cup.jumper_suit_colour, 40);
+  EXPECT_EQ(t.state.cup.round_number, 1);
+  EXPECT_EQ(t.state.cup.points, (std::array<float, 2>{0, 0}));
+  EXPECT_EQ(t.state.cup.leader, 0);
+  EXPECT_EQ(t.state.cup.bib_colour, kPlainBib);
 }
 
 }  // namespace

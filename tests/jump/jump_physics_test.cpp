@@ -9,17 +9,19 @@
 
 #include "jump/jump.h"
 #include "jump/outcome.h"
+#include "jump/poses.h"
+#include "platform/key_codes.h"
 #include "platform/on_off.h"
 #include "scene/scene.h"
-#include "support/test_game.h"
+#include "support/jump_run.h"
 
 namespace framberg {
 namespace {
 
 constexpr int kNoTakeoff = 0;
 constexpr float kInrunSurface = 140;
-const std::string kSpace = " ";
-const std::string kEscape = "\x1b";
+const std::string kSpace{kKeySpace};
+const std::string kEscape{kKeyEscape};
 
 // The frames of a jump run one by one on the real composed scene, without their pacing rests,
 // each key read by the frame whose move brings X to the key's number.
@@ -27,24 +29,26 @@ class FramesByHand : public ::testing::Test {
  protected:
   FramesByHand() {
     t.platform.open_screen();
-    game.cup.jumper_name = "ANNA";
-    game.cup.jumper_suit_colour = 40;
+    t.state.cup.jumper_name = "ANNA";
+    t.state.cup.jumper_suit_colour = 40;
   }
 
   // A new turn's scene, in a wind of the given effect.
   void compose(float effect) {
-    reset_jump_state(game.jump);
-    compose_scene(game);
-    game.wind.effect = effect;
+    reset_jump_state(jump());
+    t.state.wind.effect = effect;
+    compose_scene(t.platform, t.state.cup, t.state.wind, jump(), t.state.scene_images);
   }
 
   JumpEnd fly(const std::map<int, std::string>& keys = {}) {
-    capture_poses(game);
+    const CupState& cup = t.state.cup;
+    capture_poses(t.platform.screen, cup.jumper_suit_colour, cup.bib_colour, t.state.poses);
     trace.clear();
+    const JumpRun run = test::jump_run(t);
     for (int frame = 1;; ++frame) {
       if (const auto key = keys.find(frame); key != keys.end()) t.platform.keys.push(key->second);
-      const std::optional<JumpEnd> end = advance_frame(game);
-      trace.push_back(game.jump);
+      const std::optional<JumpEnd> end = advance_frame(run);
+      trace.push_back(jump());
       if (end) return *end;
     }
   }
@@ -63,15 +67,18 @@ class FramesByHand : public ::testing::Test {
 
   // Accepts the run with SPACE and gives back the points it scored.
   float points_scored() {
-    game.cup.current_player = 1;
-    const float before = game.cup.points[0];
+    GameState& s = t.state;
+    s.cup.current_player = 1;
+    const float before = s.cup.points[0];
     t.platform.keys.push(kSpace);
-    EXPECT_EQ(settle_jump(game), TurnEnd::next_turn);
-    return game.cup.points[0] - before;
+    settle_jump(t.platform, s.jump, s.cup, s.wind, s.poses);
+    EXPECT_EQ(s.cup.current_player, 2) << "the turn passes on";
+    return s.cup.points[0] - before;
   }
 
-  testing::TestGame t;
-  Game& game = t.game;
+  JumpState& jump() { return t.state.jump; }
+
+  test::TestGame t;
   std::vector<JumpState> trace;
 };
 
@@ -121,15 +128,14 @@ TEST_F(FramesByHand, EachTakeoffPointAndWindLandsOnItsPixel) {
     ASSERT_EQ(fly(keys), JumpEnd::finished);
     EXPECT_EQ(trace.size(), 287u);
     EXPECT_EQ(landing_frame_x(), c.landing_x);
-    EXPECT_EQ(game.jump.distance, metres_at(c.landing_x));
+    EXPECT_EQ(jump().distance, metres_at(c.landing_x));
     if (c.takeoff_x != kNoTakeoff) {
-      EXPECT_EQ(game.jump.landing_x, c.landing_x);
-      EXPECT_EQ(game.jump.takeoff_x, static_cast<float>(c.takeoff_x));
-      EXPECT_EQ(game.jump.sink_rate,
-                static_cast<float>((50.0L - c.takeoff_x) / (385.0L + c.effect)));
+      EXPECT_EQ(jump().landing_x, c.landing_x);
+      EXPECT_EQ(jump().takeoff_x, static_cast<float>(c.takeoff_x));
+      EXPECT_EQ(jump().sink_rate, static_cast<float>((50.0L - c.takeoff_x) / (385.0L + c.effect)));
     } else {
-      EXPECT_EQ(game.jump.missed_takeoff, kOn);
-      EXPECT_EQ(game.jump.landing_x, game.jump.takeoff_x);
+      EXPECT_EQ(jump().missed_takeoff, kOn);
+      EXPECT_EQ(jump().landing_x, jump().takeoff_x);
     }
     EXPECT_EQ(points_scored(), c.points);
   }
@@ -141,7 +147,7 @@ TEST_F(FramesByHand, OnTheInrunTheSensingPointNeverLeavesTheTopRows) {
   std::vector<int> top_row;
   for (int x = 0; x <= 50; ++x) {
     int y = 0;
-    while (game.platform.screen.read_pixel(x, y) != kInrunSurface) ++y;
+    while (t.platform.screen.read_pixel(x, y) != kInrunSurface) ++y;
     top_row.push_back(y);
   }
   ASSERT_EQ(fly(), JumpEnd::finished);
@@ -161,31 +167,31 @@ TEST_F(FramesByHand, OnTheInrunTheSensingPointNeverLeavesTheTopRows) {
   EXPECT_EQ(trace[49].missed_takeoff, kOn);
   EXPECT_EQ(airborne_frames(), 0);
   // The first frame mended the in-run pixel under the first crouch image.
-  EXPECT_EQ(game.platform.screen.read_pixel(4, 65), kInrunSurface);
+  EXPECT_EQ(t.platform.screen.read_pixel(4, 65), kInrunSurface);
 }
 
 TEST_F(FramesByHand, SpaceBeforeTheWindowDisqualifiesAndAfterItDoesNothing) {
   for (const int x : {1, 34}) {
     compose(0);
     EXPECT_EQ(fly({{x, kSpace}}), JumpEnd::disqualified) << x;
-    EXPECT_EQ(game.jump.offset_x, static_cast<float>(x));
+    EXPECT_EQ(jump().offset_x, static_cast<float>(x));
   }
-  game.jump.takeoff_x = 7;
+  jump().takeoff_x = 7;
   compose(0);
   EXPECT_EQ(fly({{48, kSpace}}), JumpEnd::finished);
-  EXPECT_EQ(game.jump.takeoff_x, 7);
-  EXPECT_EQ(game.jump.missed_takeoff, kOn);
+  EXPECT_EQ(jump().takeoff_x, 7);
+  EXPECT_EQ(jump().missed_takeoff, kOn);
   EXPECT_EQ(landing_frame_x(), 63);
 }
 
 TEST_F(FramesByHand, EscapeAbandonsInAnyFrame) {
   compose(0);
   EXPECT_EQ(fly({{100, kEscape}}), JumpEnd::abandoned);
-  EXPECT_EQ(game.jump.offset_x, 100);
-  game.cup.replay = kOn;
+  EXPECT_EQ(jump().offset_x, 100);
+  t.state.cup.replay = kOn;
   compose(0);
   EXPECT_EQ(fly({{5, kEscape}}), JumpEnd::abandoned);
-  EXPECT_EQ(game.jump.offset_x, 5);
+  EXPECT_EQ(jump().offset_x, 5);
 }
 
 TEST_F(FramesByHand, OtherKeysAreIgnored) {
@@ -198,8 +204,8 @@ TEST_F(FramesByHand, OtherKeysAreIgnored) {
 TEST_F(FramesByHand, ASecondSpaceInTheWindowRenewsTheTakeoff) {
   compose(0);
   ASSERT_EQ(fly({{40, kSpace}, {45, kSpace}}), JumpEnd::finished);
-  EXPECT_EQ(game.jump.takeoff_x, 45);
-  EXPECT_EQ(game.jump.sink_rate, static_cast<float>(5.0L / 385));
+  EXPECT_EQ(jump().takeoff_x, 45);
+  EXPECT_EQ(jump().sink_rate, static_cast<float>(5.0L / 385));
   // The second takeoff keeps the speed the flight had reached.
   EXPECT_EQ(trace[44].vertical_speed, trace[43].vertical_speed + trace[43].sink_rate);
   const auto low_notes = std::count_if(t.host.sounds().begin(), t.host.sounds().end(),
@@ -220,7 +226,7 @@ TEST_F(FramesByHand, ALandingInTheLastFrameStillChirpsAndMeasures) {
   compose(252);
   ASSERT_EQ(fly({{47, kSpace}}), JumpEnd::finished);
   EXPECT_EQ(landing_frame_x(), 287);
-  EXPECT_EQ(game.jump.distance, 79);
+  EXPECT_EQ(jump().distance, 79);
   // The chirp's six tones are the last sounds queued.
   std::vector<int> tones;
   for (const SoundItem& s : t.host.sounds()) {
@@ -234,20 +240,20 @@ TEST_F(FramesByHand, ALandingInTheLastFrameStillChirpsAndMeasures) {
 TEST_F(FramesByHand, ARunWithoutLandingKeepsItsProvisionalDistance) {
   compose(256);
   ASSERT_EQ(fly({{47, kSpace}}), JumpEnd::finished);
-  EXPECT_EQ(game.jump.landed, kOff);
-  EXPECT_EQ(game.jump.distance, 1);
+  EXPECT_EQ(jump().landed, kOff);
+  EXPECT_EQ(jump().distance, 1);
   EXPECT_EQ(points_scored(), 0);
 }
 
 TEST_F(FramesByHand, TheComputerTakesOffAtItsOwnPointAndIgnoresSpace) {
-  game.options.one_player = 1;
-  game.cup.current_player = 2;
+  t.state.options.one_player = 1;
+  t.state.cup.current_player = 2;
   for (const float offset : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, -4.0f}) {
     compose(0);
-    game.jump.cpu_offset = offset;
+    jump().cpu_offset = offset;
     ASSERT_EQ(fly({{10, kSpace}, {40, kSpace}}), JumpEnd::finished) << offset;
     const float takeoff = 43 + offset;
-    EXPECT_EQ(game.jump.takeoff_x, takeoff);
+    EXPECT_EQ(jump().takeoff_x, takeoff);
     // The flight image is put in the very frame of the takeoff.
     EXPECT_EQ(trace[static_cast<std::size_t>(takeoff) - 1].phase, kAirborne);
     EXPECT_EQ(trace[static_cast<std::size_t>(takeoff) - 2].phase, kOnSnow);
@@ -258,7 +264,7 @@ TEST_F(FramesByHand, AReplayReFliesTheJump) {
   compose(0);
   ASSERT_EQ(fly({{46, kSpace}}), JumpEnd::finished);
   const std::vector<JumpState> first = trace;
-  game.cup.replay = kOn;
+  t.state.cup.replay = kOn;
   compose(0);
   // SPACE cannot take off or disqualify in a replay.
   ASSERT_EQ(fly({{3, kSpace}, {40, kSpace}}), JumpEnd::finished);
@@ -269,24 +275,24 @@ TEST_F(FramesByHand, AReplayReFliesTheJump) {
   for (std::size_t i = 0; i < trace.size(); ++i) {
     EXPECT_EQ(trace[i].offset_y, first[i].offset_y) << "frame " << i + 1;
   }
-  EXPECT_EQ(game.jump.landing_x, 147);
-  EXPECT_EQ(game.jump.distance, metres_at(147));
+  EXPECT_EQ(jump().landing_x, 147);
+  EXPECT_EQ(jump().distance, metres_at(147));
 }
 
 TEST_F(FramesByHand, AReplayFromASensedGapDropsAPixelAndFliesDifferently) {
   compose(0);
   ASSERT_EQ(fly({{47, kSpace}}), JumpEnd::finished);
-  ASSERT_EQ(game.jump.landing_x, 179);
+  ASSERT_EQ(jump().landing_x, 179);
   const std::vector<JumpState> first = trace;
-  game.cup.replay = kOn;
+  t.state.cup.replay = kOn;
   compose(0);
   ASSERT_EQ(fly(), JumpEnd::finished);
   // At X = 47 the sensing point is past the in-run: the jump rose, its replay drops a pixel.
   EXPECT_EQ(first[47].offset_y, first[46].offset_y + -0.2f);
   EXPECT_EQ(trace[47].offset_y, trace[46].offset_y + 1);
   EXPECT_EQ(landing_frame_x(), 178);
-  EXPECT_EQ(game.jump.landing_x, 178);
-  EXPECT_EQ(game.jump.distance, metres_at(178));
+  EXPECT_EQ(jump().landing_x, 178);
+  EXPECT_EQ(jump().distance, metres_at(178));
   // The landing moved landing_x to the jumper, so the replay window stays shut after it.
   EXPECT_EQ(trace.back().phase, kOnSnow);
 }
@@ -296,8 +302,8 @@ TEST_F(FramesByHand, TheReplayOfAMissedTakeoffHasNoAirborneFrame) {
   ASSERT_EQ(fly({{40, kSpace}}), JumpEnd::finished);
   compose(0);
   ASSERT_EQ(fly(), JumpEnd::finished);
-  EXPECT_EQ(game.jump.landing_x, 40);
-  game.cup.replay = kOn;
+  EXPECT_EQ(jump().landing_x, 40);
+  t.state.cup.replay = kOn;
   compose(0);
   ASSERT_EQ(fly(), JumpEnd::finished);
   EXPECT_EQ(airborne_frames(), 0);

@@ -7,8 +7,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <random>
 #include <string>
@@ -17,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/stop.h"
+#include "support/temp_dir.h"
 
 namespace framberg {
 namespace {
@@ -34,11 +33,6 @@ constexpr int kMaxDelayUs = 2000;
 struct WriterProgress {
   std::atomic<int> finished{0};
 };
-
-std::string bytes_of(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::string escaped(const std::string& bytes) {
   std::string text;
@@ -67,11 +61,6 @@ std::vector<std::string> leftovers() {
 class FilesCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/framberg-crash-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
     fs::create_directory("player1");
     void* shared = ::mmap(nullptr, sizeof(WriterProgress), PROT_READ | PROT_WRITE,
                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -80,8 +69,6 @@ class FilesCrashTest : public ::testing::Test {
   }
   void TearDown() override {
     if (progress_ != nullptr) ::munmap(progress_, sizeof(WriterProgress));
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
   }
 
   // A process that writes the two texts in turn, starting with `first`, until it is killed.
@@ -103,8 +90,7 @@ class FilesCrashTest : public ::testing::Test {
   WriterProgress* progress_ = nullptr;
 
  private:
-  fs::path directory_;
-  fs::path previous_;
+  test::TemporaryWorkingDirectory directory_;
 };
 
 TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
@@ -129,7 +115,7 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
     writes_finished += progress_->finished;
 
-    const std::string bytes = bytes_of(kFilePath);
+    const std::string bytes = test::file_bytes(kFilePath);
     if (bytes == texts[0] + "\r\n") {
       current = 0;
     } else {
@@ -149,7 +135,7 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
 
   // The next complete write takes any temporary file left behind with it.
   write_text_file(kWrittenName, texts[1 - current]);
-  EXPECT_EQ(bytes_of(kFilePath), texts[1 - current] + "\r\n");
+  EXPECT_EQ(test::file_bytes(kFilePath), texts[1 - current] + "\r\n");
   EXPECT_TRUE(leftovers().empty());
 }
 

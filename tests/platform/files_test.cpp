@@ -7,70 +7,51 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/number_format.h"
 #include "platform/stop.h"
 #include "support/stop_message.h"
+#include "support/temp_dir.h"
 
 namespace framberg {
 namespace {
 
 namespace fs = std::filesystem;
-using framberg::testing::stop_message;
+using test::file_bytes;
+using test::put_file_bytes;
+using test::stop_message;
 
 // Each test runs in a fresh working directory, as the game reads and writes relative names.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/framberg-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-    fs::create_directory("player1");
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-
-  static void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string bytes_of(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-  }
+  void SetUp() override { fs::create_directory("player1"); }
 
  private:
-  fs::path directory_;
-  fs::path previous_;
+  test::TemporaryWorkingDirectory directory_;
 };
 
 TEST_F(FilesTest, WritesTheTextAndCrLf) {
   write_text_file("player1/name1.dat", "JOHN");
-  EXPECT_EQ(bytes_of("player1/name1.dat"), "JOHN\r\n");
+  EXPECT_EQ(file_bytes("player1/name1.dat"), "JOHN\r\n");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
 }
 
 TEST_F(FilesTest, BackslashSeparatesDirectoriesToo) {
   write_text_file("player1\\name1.dat", "ANNA");
-  EXPECT_EQ(bytes_of("player1/name1.dat"), "ANNA\r\n");
+  EXPECT_EQ(file_bytes("player1/name1.dat"), "ANNA\r\n");
   EXPECT_EQ(read_text_file("player1\\name1.dat"), "ANNA");
 }
 
 TEST_F(FilesTest, RewritingReplacesTheWholeOldText) {
   write_text_file("player1/name1.dat", "A LONG OLD NAME");
   write_text_file("player1/name1.dat", "BO");
-  EXPECT_EQ(bytes_of("player1/name1.dat"), "BO\r\n");
+  EXPECT_EQ(file_bytes("player1/name1.dat"), "BO\r\n");
 }
 
 TEST_F(FilesTest, TextOfANumberReadsBackAsItsValue) {
   write_text_file("player1/suit1.dat", number_text(40.0f));
-  EXPECT_EQ(bytes_of("player1/suit1.dat"), " 40\r\n");
+  EXPECT_EQ(file_bytes("player1/suit1.dat"), " 40\r\n");
   EXPECT_EQ(read_text_file("player1/suit1.dat"), "40");
   EXPECT_EQ(text_value(read_text_file("player1/suit1.dat")), 40.0f);
 }
@@ -82,13 +63,13 @@ TEST_F(FilesTest, ReadsTheFirstItemOfTheFirstLine) {
       {"cr only\rnext", "cr only"},   {"\r\nsecond line", ""},
   };
   for (const auto& [bytes, item] : cases) {
-    put("player1/name1.dat", bytes);
+    put_file_bytes("player1/name1.dat", bytes);
     EXPECT_EQ(read_text_file("player1/name1.dat"), item) << bytes;
   }
 }
 
 TEST_F(FilesTest, ReadingStopsWithTheReasonItFailed) {
-  put("player1/empty.dat", "");
+  put_file_bytes("player1/empty.dat", "");
   fs::create_directory("player1/folder.dat");
   EXPECT_EQ(stop_message([] { read_text_file("player1/missing.dat"); }), "File not found");
   EXPECT_EQ(stop_message([] { read_text_file("nowhere/name1.dat"); }), "Path not found");
@@ -104,9 +85,9 @@ TEST_F(FilesTest, PipeInTheFilesPlaceDoesNotHang) {
 }
 
 TEST_F(FilesTest, HugeFileIsReadOnlyAsFarAsItsFirstLine) {
-  put("player1/name1.dat", "NAME\r\n" + std::string(2 << 20, 'x'));
+  put_file_bytes("player1/name1.dat", "NAME\r\n" + std::string(2 << 20, 'x'));
   EXPECT_EQ(read_text_file("player1/name1.dat"), "NAME");
-  put("player1/name1.dat", std::string((1 << 20) + 10, 'y'));
+  put_file_bytes("player1/name1.dat", std::string((1 << 20) + 10, 'y'));
   EXPECT_EQ(read_text_file("player1/name1.dat"), std::string(1 << 20, 'y'));
 }
 
@@ -121,7 +102,7 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileAsItWas) {
   fs::create_directory("player1/name1.dat.tmp");
   EXPECT_EQ(stop_message([] { write_text_file("player1/name1.dat", "NEW"); }),
             "Path/File access error");
-  EXPECT_EQ(bytes_of("player1/name1.dat"), "OLD\r\n");
+  EXPECT_EQ(file_bytes("player1/name1.dat"), "OLD\r\n");
 }
 
 TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
@@ -137,7 +118,7 @@ TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(message, "Disk full");
-  EXPECT_EQ(bytes_of("player1/name1.dat"), "OLD\r\n");
+  EXPECT_EQ(file_bytes("player1/name1.dat"), "OLD\r\n");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
 }
 

@@ -7,42 +7,44 @@
 #include <vector>
 
 #include "platform/font_cp437.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/stop.h"
 #include "platform/text.h"
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
 
-using testing::ms;
+using test::ms;
 
-constexpr char kEnter[] = "\r";
-constexpr char kBackspace[] = "\b";
+// As strings, so that typed lines can be built with +.
+const std::string kEnter(kKeyEnter);
+const std::string kBackspace(kKeyBackspace);
 
 class InputLineTest : public ::testing::Test {
  protected:
-  void SetUp() override { game.platform.open_screen(); }
+  void SetUp() override { t.platform.open_screen(); }
 
   // Each character of keys as one key press at the given time.
   void type(std::int64_t at_ns, const std::string& keys) {
     for (const char key : keys) {
-      game.host.add_key(at_ns, std::string(1, key));
+      t.host.add_key(at_ns, std::string(1, key));
     }
   }
   std::string input(std::string_view prompt = "NAME: ") {
-    return input_line(game.platform.text, game.platform.keys, prompt);
+    return input_line(t.platform.text, t.platform.keys, prompt);
   }
   std::vector<std::string> printed_texts() const {
     std::vector<std::string> texts;
-    for (const PrintRecord& print : game.host.prints()) {
+    for (const PrintRecord& print : t.host.prints()) {
       texts.push_back(print.text);
     }
     return texts;
   }
   bool cell_shows(int row, int column, unsigned char code, int ink) const {
-    const Glyph& glyph = kFontTable[code];
-    const auto& pixels = game.platform.screen.pixels();
+    const Glyph& glyph = FontTable[code];
+    const auto& pixels = t.platform.screen.pixels();
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
         const int colour = pixels[static_cast<std::size_t>(8 * (row - 1) + y) * 320 +
@@ -57,52 +59,52 @@ class InputLineTest : public ::testing::Test {
   }
 
   // A run out of keys ends at this limit instead of spinning for ever.
-  testing::TestGame game{ms(1000)};
-  Text& text = game.platform.text;
+  test::TestPlatform t{ms(1000)};
+  Text& text = t.platform.text;
 };
 
 TEST_F(InputLineTest, EchoesTheTypedLineAfterThePromptInTheTextColour) {
   text.set_text_colour(12);
   text.locate_text(3, 1);
-  type(ms(50), std::string("Al") + kEnter);
+  type(ms(50), "Al" + kEnter);
   EXPECT_EQ(input("NAME: "), "Al");
-  EXPECT_EQ(game.host.prints().front().text, "NAME: ");
+  EXPECT_EQ(t.host.prints().front().text, "NAME: ");
   EXPECT_TRUE(cell_shows(3, 7, 'A', 12));
   EXPECT_TRUE(cell_shows(3, 8, 'l', 12));
   EXPECT_EQ(text.row(), 4);
   EXPECT_EQ(text.column(), 1);
   // The keys came at 50 ms: the empty polls before them moved the clock on.
-  EXPECT_GE(game.host.now_ns(), ms(50));
+  EXPECT_GE(t.host.now_ns(), ms(50));
 }
 
 TEST_F(InputLineTest, MalformedLineIsAnsweredWithRedoFromStartAndAskedAgain) {
   text.locate_text(2, 1);
-  type(0, std::string("ab,c") + kEnter + "ok" + kEnter);
+  type(0, "ab,c" + kEnter + "ok" + kEnter);
   EXPECT_EQ(input("CODE"), "ok");
   const std::vector<std::string> expected{"CODE", "a", "b", ",", "c", "Redo from start",
                                           "CODE", "o", "k"};
   EXPECT_EQ(printed_texts(), expected);
-  const PrintRecord& redo = game.host.prints()[5];
+  const PrintRecord& redo = t.host.prints()[5];
   EXPECT_EQ(redo.row, 3);
   EXPECT_EQ(redo.column, 1);
-  EXPECT_EQ(game.host.prints()[6].row, 4);
+  EXPECT_EQ(t.host.prints()[6].row, 4);
   EXPECT_EQ(text.row(), 5);
 }
 
 TEST_F(InputLineTest, SurroundingSpacesAreDropped) {
-  type(0, std::string("  ab  ") + kEnter);
+  type(0, "  ab  " + kEnter);
   EXPECT_EQ(input(), "ab");
 }
 
 TEST_F(InputLineTest, QuotedLineKeepsItsCommas) {
-  type(0, std::string("\"a, b,c \"") + kEnter);
+  type(0, "\"a, b,c \"" + kEnter);
   EXPECT_EQ(input(), "a, b,c ");
 }
 
 TEST_F(InputLineTest, BackspaceRemovesAndBlanksTheCharacterBeforeTheCursor) {
-  type(0, std::string(kBackspace) + "abx" + kBackspace);
-  type(ms(10), std::string("c") + kEnter);
-  game.host.add_checkpoint(ms(5), [this](const Screen&) {
+  type(0, kBackspace + "abx" + kBackspace);
+  type(ms(10), "c" + kEnter);
+  t.host.add_checkpoint(ms(5), [this](const Screen&) {
     EXPECT_TRUE(cell_shows(1, 9, ' ', 15));
     EXPECT_EQ(text.column(), 9);
   });
@@ -112,7 +114,7 @@ TEST_F(InputLineTest, BackspaceRemovesAndBlanksTheCharacterBeforeTheCursor) {
 
 TEST_F(InputLineTest, BackspaceReturnsAcrossARowEnd) {
   const std::string prompt(39, '>');
-  type(0, std::string("xy") + kBackspace + kBackspace + "z" + kEnter);
+  type(0, "xy" + kBackspace + kBackspace + "z" + kEnter);
   EXPECT_EQ(input(prompt), "z");
   EXPECT_TRUE(cell_shows(1, 40, 'z', 15));
   EXPECT_TRUE(cell_shows(2, 1, ' ', 15));
@@ -120,7 +122,7 @@ TEST_F(InputLineTest, BackspaceReturnsAcrossARowEnd) {
 }
 
 TEST_F(InputLineTest, EchoWrapsToTheNextRow) {
-  type(0, std::string("abc") + kEnter);
+  type(0, "abc" + kEnter);
   EXPECT_EQ(input(std::string(39, '>')), "abc");
   EXPECT_TRUE(cell_shows(1, 40, 'a', 15));
   EXPECT_TRUE(cell_shows(2, 1, 'b', 15));
@@ -130,7 +132,7 @@ TEST_F(InputLineTest, EchoWrapsToTheNextRow) {
 }
 
 TEST_F(InputLineTest, CtrlCStopsWithBreak) {
-  type(0, "ab\x03");
+  type(0, "ab" + std::string(kKeyCtrlC));
   try {
     input();
     FAIL() << "no stop";
@@ -140,12 +142,12 @@ TEST_F(InputLineTest, CtrlCStopsWithBreak) {
 }
 
 TEST_F(InputLineTest, KeysWithoutCharacterAndControlCharactersAreIgnored) {
-  game.host.add_key(0, "a");
-  game.host.add_key(0, scan_code_key(75));
-  game.host.add_key(0, "\x1b");
-  game.host.add_key(0, "\t");
-  game.host.add_key(0, "b");
-  game.host.add_key(0, kEnter);
+  t.host.add_key(0, "a");
+  t.host.add_key(0, std::string(kKeyLeft));
+  t.host.add_key(0, std::string(kKeyEscape));
+  t.host.add_key(0, std::string(kKeyTab));
+  t.host.add_key(0, "b");
+  t.host.add_key(0, kEnter);
   EXPECT_EQ(input(), "ab");
   EXPECT_EQ(printed_texts(), (std::vector<std::string>{"NAME: ", "a", "b"}));
 }

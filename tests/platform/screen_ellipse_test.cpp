@@ -13,7 +13,7 @@
 namespace framberg {
 namespace {
 
-using namespace framberg::testing;
+using namespace test;
 
 Points ellipse_pixels(float cx, float cy, float radius, EllipseOptions options = {}) {
   Screen screen;

@@ -13,7 +13,7 @@
 namespace framberg {
 namespace {
 
-using namespace framberg::testing;
+using namespace test;
 
 constexpr std::array<std::uint8_t, 8> kMenuTile = {235, 245, 32, 245, 235, 225, 215, 205};
 

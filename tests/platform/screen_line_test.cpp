@@ -11,7 +11,7 @@
 namespace framberg {
 namespace {
 
-using namespace framberg::testing;
+using namespace test;
 
 Points row_span(int x1, int x2, int y) {
   Points points;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/default_palette.h"
+#include "platform/palette_rgb.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
 
@@ -83,6 +85,12 @@ TEST(ScreenPalette, RefusesBadEntriesAndIntensities) {
     }
   }
   EXPECT_EQ(screen.palette(), default_palette());
+}
+
+TEST(SetPaletteRgb, PacksRedGreenAndBlue) {
+  Screen screen;
+  set_palette_rgb(screen, 200, 1, 2, 63);
+  EXPECT_EQ(screen.palette()[200], (PaletteEntry{1, 2, 63}));
 }
 
 }  // namespace

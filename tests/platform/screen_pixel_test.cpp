@@ -12,7 +12,7 @@
 namespace framberg {
 namespace {
 
-using namespace framberg::testing;
+using namespace test;
 
 class ScreenPixels : public ::testing::Test {
  protected:

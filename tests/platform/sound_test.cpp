@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/stop.h"
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
 
-using ::framberg::testing::ms;
-using ::framberg::testing::TestGame;
+using test::ms;
+using test::TestPlatform;
 
 // The queue's period is 2048 / 1193182 s; times are whole periods, rounded once.
 std::int64_t periods_ns(std::int64_t periods) {
@@ -21,11 +21,11 @@ std::int64_t periods_ns(std::int64_t periods) {
 
 class SoundTest : public ::testing::Test {
  protected:
-  Sound& sound() { return game.platform.sound; }
-  std::int64_t now() { return game.host.now_ns(); }
-  const std::vector<SoundItem>& items() { return game.host.sounds(); }
+  Sound& sound() { return t.platform.sound; }
+  std::int64_t now() { return t.host.now_ns(); }
+  const std::vector<SoundItem>& items() { return t.host.sounds(); }
 
-  TestGame game;
+  TestPlatform t;
 };
 
 struct TimedCase {
@@ -86,7 +86,7 @@ TEST_F(SoundTest, BackToBackFramesKeepWholePeriodsWithoutRoundingEachOne) {
 
 TEST_F(SoundTest, AnItemQueuedAfterTheQueueRanEmptyStartsNow) {
   sound().play_music("mft180p64");
-  game.host.wait_until(ms(25));  // drawing time
+  t.host.wait_until(ms(25));  // drawing time
   sound().play_music("mft180p64");
   EXPECT_EQ(items().back().start_ns, ms(25));
   EXPECT_EQ(now(), ms(25) + periods_ns(12));
@@ -118,11 +118,11 @@ TEST(SoundToneTest, TicksBecomeUnitsRoundedHalfToEven) {
     std::int64_t units;
   } cases[] = {{0.15f, 3}, {0.25f, 6}, {0.75f, 16}, {0.5f, 11}, {1.0f, 22}, {100.0f, 2200}};
   for (const auto& c : cases) {
-    TestGame game;
-    game.platform.sound.play_tone(440, c.ticks);
-    ASSERT_EQ(game.host.sounds().size(), 1u);
-    EXPECT_EQ(game.host.sounds()[0].end_ns, periods_ns(c.units + c.units / 2)) << c.ticks;
-    EXPECT_EQ(game.host.now_ns(), 0) << c.ticks;
+    TestPlatform t;
+    t.platform.sound.play_tone(440, c.ticks);
+    ASSERT_EQ(t.host.sounds().size(), 1u);
+    EXPECT_EQ(t.host.sounds()[0].end_ns, periods_ns(c.units + c.units / 2)) << c.ticks;
+    EXPECT_EQ(t.host.now_ns(), 0) << c.ticks;
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(SoundTest, ABackgroundToneJoinsTheQueue) {
 TEST_F(SoundTest, AToneOfNoDurationSilencesAtOnce) {
   sound().play_music("mb");
   sound().play_tone(200, 10.0f);
-  game.host.wait_until(ms(100));
+  t.host.wait_until(ms(100));
   sound().play_tone(200, 0.0f);
   EXPECT_EQ(now(), ms(100));
   EXPECT_EQ(items().back().end_ns, ms(100));
@@ -169,17 +169,17 @@ TEST(SoundToneTest, ArgumentsOutsideItsRangeStop) {
     float ticks;
   } illegal[] = {{1, 1}, {36, 1}, {-1, 1}, {100, -0.01f}, {100, 65536}, {100, NAN}};
   for (const auto& c : illegal) {
-    TestGame game;
+    TestPlatform t;
     try {
-      game.platform.sound.play_tone(c.frequency, c.ticks);
+      t.platform.sound.play_tone(c.frequency, c.ticks);
       ADD_FAILURE() << c.frequency << " Hz, " << c.ticks << " ticks";
     } catch (const GameStop& stop) {
       EXPECT_STREQ(stop.what(), "Illegal function call");
     }
   }
-  TestGame game;
-  EXPECT_NO_THROW(game.platform.sound.play_tone(37, 1));
-  EXPECT_NO_THROW(game.platform.sound.play_tone(32767, 65535.99f));
+  TestPlatform t;
+  EXPECT_NO_THROW(t.platform.sound.play_tone(37, 1));
+  EXPECT_NO_THROW(t.platform.sound.play_tone(32767, 65535.99f));
 }
 
 TEST_F(SoundTest, AnIllegalMusicStringStops) {

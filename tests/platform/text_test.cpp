@@ -10,7 +10,7 @@
 #include "platform/font_cp437.h"
 #include "platform/screen.h"
 #include "platform/stop.h"
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
@@ -19,7 +19,7 @@ using Rows = std::array<std::uint8_t, 8>;
 
 class TextTest : public ::testing::Test {
  protected:
-  void SetUp() override { game.platform.open_screen(); }
+  void SetUp() override { t.platform.open_screen(); }
 
   int pixel(int x, int y) {
     return screen.pixels()[static_cast<std::size_t>(y) * kScreenWidth + x];
@@ -39,11 +39,11 @@ class TextTest : public ::testing::Test {
     }
     return rows;
   }
-  const PrintRecord& last_print() { return game.host.prints().back(); }
+  const PrintRecord& last_print() { return t.host.prints().back(); }
 
-  testing::TestGame game;
-  Text& text = game.platform.text;
-  Screen& screen = game.platform.screen;
+  test::TestPlatform t;
+  Text& text = t.platform.text;
+  Screen& screen = t.platform.screen;
 };
 
 TEST_F(TextTest, DrawsTheGlyphOfAInTheTextColour) {
@@ -76,10 +76,10 @@ TEST_F(TextTest, BoxDrawingCodesDrawTheirLines) {
 }
 
 TEST_F(TextTest, FontTableHoldsTheStandardDesign) {
-  EXPECT_EQ(kFontTable[' '], Rows{});
-  EXPECT_EQ(kFontTable[1], (Rows{0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E}));
-  EXPECT_EQ(kFontTable['0'], (Rows{0x7C, 0xC6, 0xCE, 0xDE, 0xF6, 0xE6, 0x7C, 0x00}));
-  EXPECT_EQ(kFontTable[219], (Rows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(FontTable[' '], Rows{});
+  EXPECT_EQ(FontTable[1], (Rows{0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E}));
+  EXPECT_EQ(FontTable['0'], (Rows{0x7C, 0xC6, 0xCE, 0xDE, 0xF6, 0xE6, 0x7C, 0x00}));
+  EXPECT_EQ(FontTable[219], (Rows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(TextTest, PrintedCellHidesThePictureUnderIt) {
@@ -90,7 +90,7 @@ TEST_F(TextTest, PrintedCellHidesThePictureUnderIt) {
   }
   text.locate_text(3, 5);
   text.print_text("A ", false);
-  EXPECT_EQ(cell_rows(3, 5, 15), kFontTable['A']);
+  EXPECT_EQ(cell_rows(3, 5, 15), FontTable['A']);
   EXPECT_EQ(cell_rows(3, 6, 15), Rows{});
   // Pixels around the two cells keep the picture.
   EXPECT_EQ(pixel(31, 16), 53);
@@ -106,8 +106,8 @@ TEST_F(TextTest, NumbersFillOneCellPerCharacter) {
   text.print_text(0.5f, false);
   EXPECT_EQ(last_print().text, " .5 ");
   EXPECT_EQ(text.column(), 9);
-  EXPECT_EQ(cell_rows(1, 2, 15), kFontTable['4']);
-  EXPECT_EQ(cell_rows(1, 6, 15), kFontTable['.']);
+  EXPECT_EQ(cell_rows(1, 2, 15), FontTable['4']);
+  EXPECT_EQ(cell_rows(1, 6, 15), FontTable['.']);
 }
 
 TEST_F(TextTest, TextLongerThanTheRowsRestStartsOnTheNextRow) {
@@ -115,7 +115,7 @@ TEST_F(TextTest, TextLongerThanTheRowsRestStartsOnTheNextRow) {
   text.print_text(123.0f, false);  // " 123 ": five cells, four left
   EXPECT_EQ(last_print().row, 5);
   EXPECT_EQ(last_print().column, 1);
-  EXPECT_EQ(cell_rows(5, 2, 15), kFontTable['1']);
+  EXPECT_EQ(cell_rows(5, 2, 15), FontTable['1']);
   EXPECT_EQ(cell_rows(4, 38, 15), Rows{});
   EXPECT_EQ(text.row(), 5);
   EXPECT_EQ(text.column(), 6);
@@ -126,7 +126,7 @@ TEST_F(TextTest, TextThatFitsExactlyEndsAtColumnOneOfTheNextRow) {
   text.print_text("WXYZ", false);
   EXPECT_EQ(last_print().row, 4);
   EXPECT_EQ(last_print().column, 37);
-  EXPECT_EQ(cell_rows(4, 40, 15), kFontTable['Z']);
+  EXPECT_EQ(cell_rows(4, 40, 15), FontTable['Z']);
   EXPECT_EQ(text.row(), 5);
   EXPECT_EQ(text.column(), 1);
 }
@@ -136,7 +136,7 @@ TEST_F(TextTest, TextLongerThanARowFromColumnOneRunsOn) {
   text.print_text(std::string(40, '-') + "AB", false);
   EXPECT_EQ(last_print().row, 2);
   EXPECT_EQ(last_print().column, 1);
-  EXPECT_EQ(cell_rows(3, 1, 15), kFontTable['A']);
+  EXPECT_EQ(cell_rows(3, 1, 15), FontTable['A']);
   EXPECT_EQ(text.row(), 3);
   EXPECT_EQ(text.column(), 3);
 }
@@ -155,7 +155,7 @@ TEST_F(TextTest, ReportsEachPrintWithPositionColourAndText) {
   text.set_text_colour(16);
   text.locate_text(25, 2);
   text.print_text("hidden", false);
-  ASSERT_EQ(game.host.prints().size(), 1U);
+  ASSERT_EQ(t.host.prints().size(), 1U);
   EXPECT_EQ(last_print().row, 25);
   EXPECT_EQ(last_print().column, 2);
   EXPECT_EQ(last_print().colour, 16);
@@ -236,10 +236,28 @@ TEST_F(TextTest, ArgumentsOutsideTheirRangeAreIllegal) {
 TEST_F(TextTest, OpenScreenRestoresTheCursorAndColour) {
   text.set_text_colour(3);
   text.locate_text(9, 9);
-  game.platform.open_screen();
+  t.platform.open_screen();
   EXPECT_EQ(text.row(), 1);
   EXPECT_EQ(text.column(), 1);
   EXPECT_EQ(text.colour(), 15);
+}
+
+TEST_F(TextTest, StopMessageStartsALineOfItsOwnInWhite) {
+  text.set_text_colour(0);
+  text.locate_text(3, 5);
+  show_stop_message(text, "File not found");
+  EXPECT_EQ(last_print().row, 4);
+  EXPECT_EQ(last_print().column, 1);
+  EXPECT_EQ(last_print().colour, 15);
+  EXPECT_EQ(last_print().text, "File not found");
+  EXPECT_EQ(text.row(), 5);
+  // At column 1 the line is already its own; on the last row there is no row below.
+  show_stop_message(text, "Disk full");
+  EXPECT_EQ(last_print().row, 5);
+  text.locate_text(25, 10);
+  show_stop_message(text, "Out of memory");
+  EXPECT_EQ(last_print().row, 25);
+  EXPECT_EQ(last_print().column, 1);
 }
 
 }  // namespace

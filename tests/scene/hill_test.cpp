@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/default_palette.h"
 #include "platform/screen.h"
 #include "scene/scene.h"
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
 namespace framberg {
 namespace {
@@ -16,7 +17,8 @@ constexpr int kSky = 53;
 constexpr int kHillLine = 30;
 constexpr int kSnow = 15;
 
-// The hill line's row in column x, from the arcs' rasterisation.
+// The hill line's row in column x, from each circle's own geometry scaled by 213/256: the big
+// arc up to x = 281, the small one from x = 282.
 int hill_line_row(int x) {
   if (x <= 281) {
     const int v = static_cast<int>(std::lround(std::sqrt(500.0 * 500.0 - x * x)));
@@ -44,10 +46,10 @@ class HillSceneryTest : public ::testing::Test {
     draw_hill_scenery(screen(), 1);
     draw_hill_profile(screen());
   }
-  Screen& screen() { return test.platform.screen; }
+  Screen& screen() { return t.platform.screen; }
   int pixel(int x, int y) { return screen().read_pixel(x, y); }
 
-  testing::TestGame test;
+  test::TestPlatform t;
 };
 
 TEST_F(HillSceneryTest, HillLineHasOnePixelInEveryColumnAtItsRow) {
@@ -77,12 +79,18 @@ TEST_F(HillSceneryTest, HillLineRowsAtTheStatedColumns) {
   }
 }
 
-TEST_F(HillSceneryTest, SnowBelowTheLineAndSkyAboveItBeyondTheInrun) {
+// The four-connected snow fill stops at the line everywhere, even where the two arcs only touch
+// corner to corner; beyond the in-run everything above the line is still sky.
+TEST_F(HillSceneryTest, SnowFillsExactlyBelowTheLineAndTheSkyStaysAbove) {
+  EXPECT_EQ(pixel(281, 181), kHillLine);
+  EXPECT_EQ(pixel(282, 182), kHillLine);
+  EXPECT_EQ(pixel(282, 181), kSky);
+  EXPECT_EQ(pixel(281, 182), kSnow);
   for (int x = 0; x < kScreenWidth; ++x) {
     for (int y = hill_line_row(x) + 1; y < kScreenHeight; ++y) {
       ASSERT_EQ(pixel(x, y), kSnow) << x << "," << y;
     }
-    if (x <= 50) continue;
+    if (x <= 50) continue;  // the in-run's columns: InrunColumnsFromTopToBottom
     for (int y = 0; y < hill_line_row(x); ++y) ASSERT_EQ(pixel(x, y), kSky) << x << "," << y;
   }
 }
@@ -150,25 +158,29 @@ PaletteEntry entry(const Screen& screen, int index) {
   return screen.palette()[static_cast<std::size_t>(index)];
 }
 
-TEST(SetPaletteRgb, PacksRedGreenAndBlue) {
-  testing::TestGame test;
-  set_palette_rgb(test.platform.screen, 200, 1, 2, 63);
-  EXPECT_EQ(entry(test.platform.screen, 200), (PaletteEntry{1, 2, 63}));
-}
-
+// Every hill of the cup, each with its scheme's lightest (entry 140) and darkest (148) colour;
+// the odd entries between keep their default colours.
 TEST(InrunColours, EachHillGetsItsScheme) {
   struct Case {
     float hill;
-    PaletteEntry top;     // entry 140
-    PaletteEntry bottom;  // entry 148
+    PaletteEntry top;
+    PaletteEntry bottom;
   };
-  const Case cases[] = {{1, {53, 26, 0}, {13, 6, 0}},    {7, {0, 0, 63}, {0, 0, 23}},
-                        {13, {53, 26, 0}, {13, 6, 0}},   {14, {53, 15, 15}, {13, 5, 5}},
-                        {15, {13, 26, 53}, {3, 6, 13}},  {9, {0, 37, 40}, {0, 13, 16}},
-                        {11, {37, 37, 37}, {13, 13, 13}}};
+  constexpr PaletteEntry kWood[] = {{53, 26, 0}, {13, 6, 0}};
+  constexpr PaletteEntry kTeal[] = {{0, 37, 40}, {0, 13, 16}};
+  constexpr PaletteEntry kRed[] = {{53, 15, 15}, {13, 5, 5}};
+  constexpr PaletteEntry kGrey[] = {{37, 37, 37}, {13, 13, 13}};
+  constexpr PaletteEntry kSteel[] = {{13, 26, 53}, {3, 6, 13}};
+  constexpr PaletteEntry kBlue[] = {{0, 0, 63}, {0, 0, 23}};
+  const Case cases[] = {
+      {1, kWood[0], kWood[1]},    {2, kRed[0], kRed[1]},    {3, kTeal[0], kTeal[1]},
+      {4, kSteel[0], kSteel[1]},  {5, kGrey[0], kGrey[1]},  {6, kWood[0], kWood[1]},
+      {7, kBlue[0], kBlue[1]},    {8, kRed[0], kRed[1]},    {9, kTeal[0], kTeal[1]},
+      {10, kSteel[0], kSteel[1]}, {11, kGrey[0], kGrey[1]}, {12, kBlue[0], kBlue[1]},
+      {13, kWood[0], kWood[1]},   {14, kRed[0], kRed[1]},   {15, kSteel[0], kSteel[1]}};
   for (const Case& c : cases) {
-    testing::TestGame test;
-    Screen& screen = test.platform.screen;
+    test::TestPlatform t;
+    Screen& screen = t.platform.screen;
     draw_hill_scenery(screen, c.hill);
     EXPECT_EQ(entry(screen, 140), c.top) << "hill " << c.hill;
     EXPECT_EQ(entry(screen, 148), c.bottom) << "hill " << c.hill;
@@ -178,27 +190,19 @@ TEST(InrunColours, EachHillGetsItsScheme) {
   }
 }
 
-TEST(InrunColours, EveryHillOfTheCupHasExactlyOneScheme) {
-  for (int hill = 1; hill <= 15; ++hill) {
-    int schemes = 0;
-    for (const InrunScheme& scheme : InrunColourTable) schemes += (scheme.hills >> hill) & 1;
-    EXPECT_EQ(schemes, 1) << "hill " << hill;
-  }
-}
-
 TEST(InrunColours, WoodBrownsOfHillOneInAllFiveEntries) {
-  testing::TestGame test;
-  draw_hill_scenery(test.platform.screen, 1);
+  test::TestPlatform t;
+  draw_hill_scenery(t.platform.screen, 1);
   const PaletteEntry expected[] = {{53, 26, 0}, {43, 21, 0}, {33, 16, 0}, {23, 11, 0}, {13, 6, 0}};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(entry(test.platform.screen, 140 + 2 * k), expected[k]) << "entry " << 140 + 2 * k;
+    EXPECT_EQ(entry(t.platform.screen, 140 + 2 * k), expected[k]) << "entry " << 140 + 2 * k;
   }
 }
 
 TEST(InrunColours, HillOutsideTheCupLeavesTheEntriesAsTheyWere) {
   for (const float hill : {0.0f, 16.0f, -1.0f, 1.5f}) {
-    testing::TestGame test;
-    Screen& screen = test.platform.screen;
+    test::TestPlatform t;
+    Screen& screen = t.platform.screen;
     draw_hill_scenery(screen, 7);
     const Palette before = screen.palette();
     draw_hill_scenery(screen, hill);

@@ -7,7 +7,6 @@
 
 #include "platform/font_cp437.h"
 #include "platform/screen.h"
-#include "shell/game.h"
 #include "support/test_game.h"
 
 namespace framberg {
@@ -16,35 +15,37 @@ namespace {
 constexpr int kSky = 53;
 constexpr std::array<int, 8> kGradient = {40, 40, 41, 42, 43, 44, 44, 45};
 
+void compose_scene_of(test::TestGame& t) {
+  compose_scene(t.platform, t.state.cup, t.state.wind, t.state.jump, t.state.scene_images);
+}
+
 class ComposeSceneTest : public ::testing::Test {
  protected:
   ComposeSceneTest() {
-    test.platform.open_screen();
+    t.platform.open_screen();
     cup().jumper_name = "ANNA";
     cup().jumper_suit_colour = 4;
     cup().hill_number = 1;
-    // A replay fixes the wind, so the pictures do not depend on the random numbers.
-    cup().replay = 2;
-    test.game.wind.saved_direction = 3;
-    test.game.wind.saved_strength = 2;
+    // The wind as the cup stepped it for this turn; the scene only shows it.
+    t.state.wind.direction = 3;
+    t.state.wind.strength = 2;
   }
-  CupState& cup() { return test.game.cup; }
-  Screen& screen() { return test.platform.screen; }
+  CupState& cup() { return t.state.cup; }
+  Screen& screen() { return t.platform.screen; }
   int pixel(int x, int y) { return screen().read_pixel(x, y); }
-  void compose() { compose_scene(test.game); }
+  void compose() { compose_scene_of(t); }
 
-  testing::TestGame test;
+  test::TestGame t;
 };
 
 TEST_F(ComposeSceneTest, ReturnState) {
-  test.game.jump.offset_x = 7;
-  test.game.jump.offset_y = 3;
+  t.state.jump.offset_x = 7;
+  t.state.jump.offset_y = 3;
   compose();
   EXPECT_EQ(screen().text_colour(), 16);
-  EXPECT_EQ(test.platform.text.row(), 2);
-  EXPECT_EQ(test.game.jump.offset_x, 0);
-  EXPECT_EQ(test.game.jump.offset_y, 0);
-  EXPECT_EQ(test.game.wind.effect, 85);  // direction 3, strength 2
+  EXPECT_EQ(t.platform.text.row(), 2);
+  EXPECT_EQ(t.state.jump.offset_x, 0);
+  EXPECT_EQ(t.state.jump.offset_y, 0);
 }
 
 TEST_F(ComposeSceneTest, BackdropsHoldTheFinishedSceneInTheirBoxes) {
@@ -53,7 +54,7 @@ TEST_F(ComposeSceneTest, BackdropsHoldTheFinishedSceneInTheirBoxes) {
     const SavedImage& image;
     int x1, y1, x2, y2;
   };
-  const SceneImages& images = test.game.scene_images;
+  const SceneImages& images = t.state.scene_images;
   const Backdrop backdrops[] = {{images.tree_backdrop1, 90, 83, 110, 116},
                                 {images.tree_backdrop2, 120, 102, 137, 122},
                                 {images.tree_backdrop3, 160, 98, 180, 133},
@@ -77,8 +78,8 @@ TEST_F(ComposeSceneTest, BackdropsHoldTheFinishedSceneInTheirBoxes) {
 
 TEST_F(ComposeSceneTest, TreeImagesHoldTheFirsOnSky) {
   compose();
-  const SavedImage& large = test.game.scene_images.tree_large;
-  const SavedImage& small = test.game.scene_images.tree_small;
+  const SavedImage& large = t.state.scene_images.tree_large;
+  const SavedImage& small = t.state.scene_images.tree_small;
   ASSERT_EQ(large.width, 21);
   ASSERT_EQ(large.height, 33);
   ASSERT_EQ(small.width, 15);
@@ -200,8 +201,7 @@ TEST_F(ComposeSceneTest, StatusBarIsABevelledFrameOpenAtTheBottom) {
 }
 
 TEST_F(ComposeSceneTest, StartFigureStandsJustAboveTheSensingPoint) {
-  cup().leader = 1;
-  cup().current_player = 1;
+  cup().bib_colour = 44;
   compose();
   EXPECT_EQ(pixel(11, 55), 4);   // head top
   EXPECT_EQ(pixel(10, 58), 44);  // bib
@@ -212,22 +212,20 @@ TEST_F(ComposeSceneTest, StartFigureStandsJustAboveTheSensingPoint) {
   EXPECT_EQ(pixel(4, 65), 140);
 }
 
-TEST_F(ComposeSceneTest, BibColourRule) {
+// The cup settles the bib before the scene: the figure wears it whoever leads.
+TEST_F(ComposeSceneTest, StartFigureWearsTheBibTheCupSettled) {
   struct Case {
     float leader;
     float current_player;
-    float bib_before;
     float bib;
   };
-  const Case cases[] = {{0, 1, 15, 15}, {0, 2, 15, 15}, {1, 1, 15, 44}, {1, 2, 44, 15},
-                        {2, 1, 44, 15}, {2, 2, 15, 44}, {0, 2, 44, 44}};
+  const Case cases[] = {{0, 1, 15}, {1, 1, 15}, {1, 1, 44}, {2, 1, 44}, {0, 2, 44}};
   for (const Case& c : cases) {
     cup().leader = c.leader;
     cup().current_player = c.current_player;
-    cup().bib_colour = c.bib_before;
+    cup().bib_colour = c.bib;
     compose();
-    EXPECT_EQ(cup().bib_colour, c.bib) << "leader " << c.leader << ", player " << c.current_player;
-    EXPECT_EQ(pixel(10, 58), c.bib);
+    EXPECT_EQ(pixel(10, 58), c.bib) << "leader " << c.leader << ", player " << c.current_player;
   }
 }
 
@@ -236,19 +234,19 @@ TEST_F(ComposeSceneTest, ComposedAgainFromNothing) {
   compose();
   cup().jumper_name = "ANNA";
   compose();
-  testing::TestGame fresh;
-  fresh.platform.open_screen();
-  fresh.game.cup = cup();
-  fresh.game.wind = test.game.wind;
-  compose_scene(fresh.game);
-  EXPECT_EQ(screen().pixels(), fresh.platform.screen.pixels());
+  test::TestGame composed_once;
+  composed_once.platform.open_screen();
+  composed_once.state.cup = cup();
+  composed_once.state.wind = t.state.wind;
+  compose_scene_of(composed_once);
+  EXPECT_EQ(screen().pixels(), composed_once.platform.screen.pixels());
 }
 
 // The pixels a text printed at row 1, column 1 sets in pixel row r (0..7) at column x.
 bool text_pixel(const std::string& text, int x, int r) {
   const std::size_t cell = static_cast<std::size_t>(x / 8);
   if (x < 0 || cell >= text.size() || cell >= 40) return false;
-  const Glyph& glyph = kFontTable[static_cast<unsigned char>(text[cell])];
+  const Glyph& glyph = FontTable[static_cast<unsigned char>(text[cell])];
   return (glyph[static_cast<std::size_t>(r)] >> (7 - x % 8)) & 1;
 }
 
@@ -311,8 +309,8 @@ TEST_F(ComposeSceneTest, NameBeyondFortyCharactersContinuesUnwipedOnRowTwo) {
 }
 
 TEST(GradientCopy, CopiesColumnsZeroTo250RowByRowInGradientColours) {
-  testing::TestGame test;
-  Screen& screen = test.platform.screen;
+  test::TestPlatform t;
+  Screen& screen = t.platform.screen;
   screen.fill_box(0, 0, 319, 10, 16);
   gradient_copy(screen, 10);
   for (int r = 0; r < 8; ++r) {
@@ -325,8 +323,8 @@ TEST(GradientCopy, CopiesColumnsZeroTo250RowByRowInGradientColours) {
 }
 
 TEST(GradientCopy, CopiesOnlyColour16) {
-  testing::TestGame test;
-  Screen& screen = test.platform.screen;
+  test::TestPlatform t;
+  Screen& screen = t.platform.screen;
   screen.plot_pixel(0, 3, 16);
   screen.plot_pixel(1, 3, 15);
   screen.plot_pixel(2, 3, 17);
@@ -341,8 +339,8 @@ TEST(GradientCopy, CopiesOnlyColour16) {
 }
 
 TEST(PaintSky, ColoursTheWholeClearedScreen) {
-  testing::TestGame test;
-  Screen& screen = test.platform.screen;
+  test::TestPlatform t;
+  Screen& screen = t.platform.screen;
   paint_sky(screen);
   for (const std::uint8_t colour : screen.pixels()) ASSERT_EQ(colour, kSky);
 }

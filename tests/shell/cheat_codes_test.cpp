@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
+#include "game/game_options.h"
+#include "menu_stripes.h"
 #include "shell/profiles.h"
 #include "shell/program.h"
-#include "shell/shell_test_support.h"
+#include "support/shell_support.h"
 #include "support/test_game.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 struct CodeCase {
@@ -25,15 +27,16 @@ class CodeEntryTest : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(CodeEntryTest, OnlyTheExactCodesAreAccepted) {
   const CodeCase& c = GetParam();
-  TestGame t;
+  TestPlatform t;
+  GameOptions options;
   t.platform.open_screen();
   t.platform.text.set_text_colour(11);
   type_line(t.host, ms(1), c.typed);
   t.host.add_key(ms(2), " ");
-  enter_code(t.game);
-  EXPECT_EQ(t.game.options.wind_code, c.wind_code);
-  EXPECT_EQ(t.game.options.opponent_code, c.opponent_code);
-  EXPECT_EQ(t.game.options.code_accepted, 0);
+  enter_code(t.platform, options);
+  EXPECT_EQ(options.wind_code, c.wind_code);
+  EXPECT_EQ(options.opponent_code, c.opponent_code);
+  EXPECT_EQ(options.code_accepted, 0);
 
   const std::vector<PrintRecord>& prints = t.host.prints();
   ASSERT_FALSE(prints.empty());
@@ -101,18 +104,18 @@ TEST_F(CodesInTheMenuTest, BothCodesStayInForceAndTheMenuReturnsOverTheNotice) {
   t.host.add_checkpoint(start + ms(25), [&](const Screen& screen) {
     // "PASSWORD CORRECT" stood on row 2; the stripes now cover it.
     for (int y = 8; y < 16; ++y) {
-      for (int x = 0; x < 128; ++x) ASSERT_EQ(screen.read_pixel(x, y), MenuTile[y % 8]);
+      for (int x = 0; x < 128; ++x) ASSERT_EQ(screen.read_pixel(x, y), kMenuStripes[y % 8]);
     }
     looked = true;
   });
   t.host.add_key(start + ms(70), "4");
-  run_program(t.game);
+  run_program(t.platform, t.state);
   EXPECT_TRUE(looked);
-  EXPECT_EQ(t.game.options.wind_code, 2);
-  EXPECT_EQ(t.game.options.opponent_code, 2);
-  EXPECT_EQ(t.game.options.code_accepted, 0);
+  EXPECT_EQ(t.state.options.wind_code, 2);
+  EXPECT_EQ(t.state.options.opponent_code, 2);
+  EXPECT_EQ(t.state.options.code_accepted, 0);
   EXPECT_GE(t.host.now_ns(), start + ms(70));
 }
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

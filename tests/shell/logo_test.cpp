@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_test_support.h"
-#include "support/test_game.h"
+#include "support/shell_support.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 // The sound queue's period, in nanoseconds; "p5", "p64" and "p32" at tempo 120 last 240, 18 and
@@ -86,7 +86,7 @@ class LogoTest : public ::testing::Test {
 
   std::vector<PrintRecord> typed() const { return t.host.prints(); }
 
-  TestGame t;
+  TestPlatform t;
 };
 
 TEST_F(LogoTest, FansGrowFrameByFrame) {
@@ -100,7 +100,7 @@ TEST_F(LogoTest, FansGrowFrameByFrame) {
     });
   }
   t.host.add_key(ms(5000), " ");
-  show_logo(t.game);
+  show_logo(t.platform);
   EXPECT_EQ(looked, (std::vector<int>{0, 1, 9, 20, 30, 49}));
   write_screen_shot_if_asked(t.platform.screen, "logo");
 }
@@ -112,7 +112,7 @@ TEST_F(LogoTest, TypesTheWordOnItsClockAndWaitsForSpace) {
   for (const char* key : {"a", "\x1b", "\r", "x", "\x03"}) t.host.add_key(at += ms(300), key);
   t.host.add_key(typed_print_time(15) + ms(50), "5");
   t.host.add_key(space_at, " ");
-  show_logo(t.game);
+  show_logo(t.platform);
   EXPECT_GE(t.host.now_ns(), space_at);
 
   const std::vector<PrintRecord> prints = typed();
@@ -130,7 +130,7 @@ TEST_F(LogoTest, TypesTheWordOnItsClockAndWaitsForSpace) {
 TEST_F(LogoTest, RestsBeforeAndBetweenFramesAndCharacters) {
   // Without keys every poll is an empty one.
   t.host.add_key(typed_print_time(15) + ms(1), " ");
-  show_logo(t.game);
+  show_logo(t.platform);
   const std::vector<PrintRecord> prints = typed();
   ASSERT_EQ(prints.size(), 15u);
   for (int k = 1; k <= 15; ++k) {
@@ -145,7 +145,7 @@ TEST_F(LogoTest, RestsBeforeAndBetweenFramesAndCharacters) {
 
 TEST_F(LogoTest, SpaceAfterTheFirstFrameEndsTheMarkAtOnce) {
   t.host.add_key(0, " ");
-  show_logo(t.game);
+  show_logo(t.platform);
   EXPECT_NEAR(static_cast<double>(t.host.now_ns()), static_cast<double>(periods(240 + 18 + 18)),
               1000.0);
   EXPECT_TRUE(t.host.prints().empty());
@@ -155,7 +155,7 @@ TEST_F(LogoTest, SpaceAfterTheFirstFrameEndsTheMarkAtOnce) {
 
 TEST_F(LogoTest, SpaceDuringTheTypingEndsTheMarkBeforeTheWordIsComplete) {
   t.host.add_key(typed_print_time(3) + ms(20), " ");
-  show_logo(t.game);
+  show_logo(t.platform);
   const std::vector<PrintRecord> prints = typed();
   ASSERT_EQ(prints.size(), 3u);
   EXPECT_EQ(prints.back().text, "S O");
@@ -164,4 +164,4 @@ TEST_F(LogoTest, SpaceDuringTheTypingEndsTheMarkBeforeTheWordIsComplete) {
 }
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "game/game_options.h"
+#include "menu_stripes.h"
+#include "platform/stop.h"
 #include "shell/game_mode.h"
 #include "shell/profiles.h"
 #include "shell/program.h"
-#include "shell/shell_test_support.h"
+#include "support/shell_support.h"
 #include "support/test_game.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 // The start-up screens take their SPACEs at once; by then the main menu is up.
@@ -53,7 +57,7 @@ void expect_stripes_around_box(const Screen& screen) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const bool in_box = x >= 64 && x < 264 && y >= 80 && y < 152;
       if (!in_box) {
-        ASSERT_EQ(screen.read_pixel(x, y), MenuTile[y % 8]) << x << "," << y;
+        ASSERT_EQ(screen.read_pixel(x, y), kMenuStripes[y % 8]) << x << "," << y;
       }
     }
   }
@@ -79,7 +83,7 @@ TEST_F(MainMenuTest, ShowsStripesAndBoxAndEndsOnFour) {
     looked = true;
   });
   t.host.add_key(kMenuUp, "4");
-  run_program(t.game);
+  run_program(t.platform, t.state);
   EXPECT_TRUE(looked);
   EXPECT_TRUE(t.host.display_open());
   expect_menu_box(prints_after_title(t.host));
@@ -89,7 +93,7 @@ TEST_F(MainMenuTest, DropsKeysWithoutMeaning) {
   std::int64_t at = kMenuUp;
   for (const char* key : {"5", "a", "\x1b", " ", "0"}) t.host.add_key(at += ms(10), key);
   t.host.add_key(at += ms(10), "4");
-  run_program(t.game);
+  run_program(t.platform, t.state);
   EXPECT_GE(t.host.now_ns(), at);
   // Only the one menu was drawn: no key in between led anywhere.
   expect_menu_box(prints_after_title(t.host));
@@ -109,7 +113,7 @@ TEST_F(MainMenuTest, ManyTripsThroughTheMenuKeepTheStackFlat) {
     });
   }
   t.host.add_key(kMenuUp + kTrips * ms(2), "4");
-  run_program(t.game);
+  run_program(t.platform, t.state);
   ASSERT_EQ(depths.size(), static_cast<std::size_t>(kTrips));
   EXPECT_EQ(std::count(depths.begin(), depths.end(), depths.front()), kTrips);
   const auto prompts =
@@ -123,7 +127,7 @@ TEST_F(MainMenuTest, MissingProfileStopsBeforeTheDisplayOpens) {
   EXPECT_THROW(
       {
         try {
-          run_program(t.game);
+          run_program(t.platform, t.state);
         } catch (const GameStop& stop) {
           EXPECT_STREQ(stop.what(), "File not found");
           throw;
@@ -137,9 +141,10 @@ class GameModeTest : public ::testing::TestWithParam<std::pair<const char*, floa
 
 TEST_P(GameModeTest, PrintsModeLinesOverTheBoxAndShowsTheNotice) {
   const auto [mode_key, one_player] = GetParam();
-  TestGame t;
+  TestPlatform t;
+  GameOptions options;
   t.platform.open_screen();
-  t.game.options.one_player = 7;
+  options.one_player = 7;
   t.host.add_key(0, "1");
   t.host.add_key(ms(10), "3");
   t.host.add_key(ms(20), "\x1b");
@@ -147,10 +152,10 @@ TEST_P(GameModeTest, PrintsModeLinesOverTheBoxAndShowsTheNotice) {
   t.host.add_key(ms(40), "a");
   t.host.add_key(ms(50), "\r");
   t.host.add_key(ms(60), " ");
-  ASSERT_EQ(main_menu(t.game), MenuChoice::start_cup);
-  ask_game_mode(t.game);
+  ASSERT_EQ(main_menu(t.platform), MenuChoice::start_cup);
+  ask_game_mode(t.platform, options);
   EXPECT_GE(t.host.now_ns(), ms(60));
-  EXPECT_EQ(t.game.options.one_player, one_player);
+  EXPECT_EQ(options.one_player, one_player);
 
   const std::vector<PrintRecord>& prints = t.host.prints();
   ASSERT_EQ(prints.size(), 8u + 6u + 1u);
@@ -178,4 +183,4 @@ INSTANTIATE_TEST_SUITE_P(BothModes, GameModeTest,
                          ::testing::Values(std::pair{"1", 1.0f}, std::pair{"2", 0.0f}));
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

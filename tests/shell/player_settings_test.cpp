@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/player_profile.h"
+#include "menu_stripes.h"
 #include "platform/stop.h"
-#include "shell/main_menu.h"
 #include "shell/profiles.h"
-#include "shell/shell_test_support.h"
-#include "support/test_game.h"
+#include "support/shell_support.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ class PlayerSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     create_profiles_on_first_run();
-    load_profiles(t.game);
+    load_profiles(players);
     t.platform.open_screen();
   }
 
@@ -33,7 +35,8 @@ class PlayerSettingsTest : public ::testing::Test {
   }
 
   TemporaryWorkingDirectory directory_;
-  TestGame t;
+  TestPlatform t;
+  std::array<PlayerProfile, 2> players;
 };
 
 TEST_F(PlayerSettingsTest, ShowsItsBoxOverTheStripesAndIgnoresOtherKeys) {
@@ -42,12 +45,12 @@ TEST_F(PlayerSettingsTest, ShowsItsBoxOverTheStripesAndIgnoresOtherKeys) {
     const std::int64_t start = t.host.now_ns();
     bool looked = false;
     t.host.add_checkpoint(start + ms(5), [&looked](const Screen& screen) {
-      for (int y = 0; y < 80; ++y) ASSERT_EQ(screen.read_pixel(y * 3, y), MenuTile[y % 8]);
+      for (int y = 0; y < 80; ++y) ASSERT_EQ(screen.read_pixel(y * 3, y), kMenuStripes[y % 8]);
       looked = true;
     });
     for (const char* key : {"4", "a", "\x1b", " ", ","}) t.host.add_key(start + ms(10), key);
     t.host.add_key(start + ms(20), "3");
-    player_settings(t.game, player);
+    player_settings(t.platform, players[player - 1], player);
     EXPECT_TRUE(looked);
     EXPECT_GE(t.host.now_ns(), start + ms(20));
     const std::vector<PrintRecord>& prints = t.host.prints();
@@ -88,8 +91,8 @@ TEST_P(NameEntryTest, StoresTheTypedValueAndWritesItAtOnce) {
   std::string written;
   t.host.add_checkpoint(ms(3), [&](const Screen&) { written = file_bytes(c.file); });
   t.host.add_key(ms(4), "3");
-  player_settings(t.game, c.player);
-  EXPECT_EQ(t.game.players[c.player - 1].name, c.stored);
+  player_settings(t.platform, players[c.player - 1], c.player);
+  EXPECT_EQ(players[c.player - 1].name, c.stored);
   EXPECT_EQ(written, std::string(c.stored) + "\r\n");
 
   const PrintRecord& prompt = t.host.prints()[8];
@@ -98,9 +101,9 @@ TEST_P(NameEntryTest, StoresTheTypedValueAndWritesItAtOnce) {
   EXPECT_EQ(prompt.column, 1);
   EXPECT_EQ(prompt.colour, 7);
 
-  load_profiles(t.game);
-  EXPECT_EQ(t.game.players[c.player - 1].name, c.read_back);
-  EXPECT_EQ(t.game.players[2 - c.player].name, c.player == 1 ? "PLAYER 2" : "PLAYER 1");
+  load_profiles(players);
+  EXPECT_EQ(players[c.player - 1].name, c.read_back);
+  EXPECT_EQ(players[2 - c.player].name, c.player == 1 ? "PLAYER 2" : "PLAYER 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,8 +118,8 @@ TEST_F(PlayerSettingsTest, CommaOutsideQuotesIsAskedAgain) {
   type_line(t.host, ms(2), "Ann,Lee");
   type_line(t.host, ms(3), "Bob");
   t.host.add_key(ms(4), "3");
-  player_settings(t.game, 1);
-  EXPECT_EQ(t.game.players[0].name, "Bob");
+  player_settings(t.platform, players[0], 1);
+  EXPECT_EQ(players[0].name, "Bob");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "Bob\r\n");
   const std::vector<std::string> all = texts();
   const std::vector<std::string> entry(all.begin() + 8, all.begin() + 8 + 5);
@@ -141,9 +144,9 @@ TEST_P(ColourPickerTest, WrapsBothWaysAndSavesOnSpace) {
   for (char key : std::string(GetParam().keys)) t.host.add_key(at += ms(1), std::string(1, key));
   t.host.add_key(at += ms(1), " ");
   t.host.add_key(at += ms(1), "3");
-  player_settings(t.game, 2);
-  EXPECT_EQ(t.game.players[1].suit_colour, GetParam().colour);
-  EXPECT_EQ(t.game.players[1].suit_colour_text, GetParam().file);
+  player_settings(t.platform, players[1], 2);
+  EXPECT_EQ(players[1].suit_colour, GetParam().colour);
+  EXPECT_EQ(players[1].suit_colour_text, GetParam().file);
   EXPECT_EQ(file_bytes("player2/suit2.dat"), std::string(GetParam().file) + "\r\n");
   EXPECT_EQ(file_bytes("player1/suit1.dat"), " 40\r\n");
 }
@@ -171,7 +174,7 @@ TEST_F(PlayerSettingsTest, PickerShowsItsTextsAndTheSampleSquare) {
   });
   t.host.add_key(ms(4), " ");
   t.host.add_key(ms(5), "3");
-  player_settings(t.game, 1);
+  player_settings(t.platform, players[0], 1);
   EXPECT_EQ(sample, 8);
   EXPECT_EQ(beside, 0);
   const std::vector<PrintRecord>& prints = t.host.prints();
@@ -192,7 +195,7 @@ TEST_F(PlayerSettingsTest, WriteIntoAVanishedFolderStopsAndTouchesNothingElse) {
   t.host.add_checkpoint(ms(2), [](const Screen&) { fs::remove_all("player1"); });
   type_line(t.host, ms(3), "Ann");
   try {
-    player_settings(t.game, 1);
+    player_settings(t.platform, players[0], 1);
     ADD_FAILURE() << "the write did not stop the program";
   } catch (const GameStop& stop) {
     EXPECT_STREQ(stop.what(), "Path not found");
@@ -204,4 +207,4 @@ TEST_F(PlayerSettingsTest, WriteIntoAVanishedFolderStopsAndTouchesNothingElse) {
 }
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,13 +13,13 @@
 #include <vector>
 
 #include "cup/cup.h"
+#include "game/player_profile.h"
 #include "platform/stop.h"
-#include "shell/profile_files.h"
 #include "shell/profiles.h"
-#include "shell/shell_test_support.h"
+#include "support/temp_dir.h"
 #include "support/test_game.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,12 +51,13 @@ struct ProfileState {
 void PrintTo(const ProfileState& state, std::ostream* out) { *out << state.label; }
 
 std::string file_of(const ProfileState& state) {
-  const ProfileFileNames& files = ProfileFileTable[state.player];
-  return std::string(state.suit ? files.suit : files.name_read);
+  const char* const names[2][2] = {{"player1/name1.dat", "player1/suit1.dat"},
+                                   {"player2/name2.dat", "player2/suit2.dat"}};
+  return names[state.player][state.suit ? 1 : 0];
 }
 
 std::string folder_of(const ProfileState& state) {
-  return std::string(ProfileFileTable[state.player].folder);
+  return state.player == 0 ? "player1" : "player2";
 }
 
 void make_state(const ProfileState& state) {
@@ -136,7 +138,7 @@ class ProfileStatesTest : public ::testing::TestWithParam<ProfileState> {
   ProfileStatesTest() { create_profiles_on_first_run(); }
 
   TemporaryWorkingDirectory directory_;
-  TestGame t;
+  std::array<PlayerProfile, 2> players;
 };
 
 TEST_P(ProfileStatesTest, LoadGivesTheRulesAnswerOrAClearMessage) {
@@ -145,14 +147,14 @@ TEST_P(ProfileStatesTest, LoadGivesTheRulesAnswerOrAClearMessage) {
   const std::string before = state.make == Make::bytes ? file_bytes(file_of(state)) : "";
   std::optional<std::string> stop;
   try {
-    load_profiles(t.game);
+    load_profiles(players);
   } catch (const GameStop& game_stop) {
     stop = game_stop.what();
   }
   ASSERT_EQ(stop, state.stop);
   if (stop) return;
 
-  const PlayerProfile& player = t.game.players[state.player];
+  const PlayerProfile& player = players[state.player];
   if (state.suit) {
     EXPECT_EQ(player.suit_colour_text, state.text);
     EXPECT_EQ(player.suit_colour, state.suit_colour);
@@ -177,7 +179,7 @@ TEST(OddSuitColours, ACupRunsWithTheColourLoadedInstead) {
   put_file_bytes("player2/suit2.dat", " 41.5\r\n");
   TestGame t(ms(16'000));
   t.platform.open_screen();
-  t.game.options.one_player = 0;
+  t.state.options.one_player = 0;
 
   // Each player's start, a run without takeoff, and the result accepted; the round's standings
   // then wait until the time limit.
@@ -189,15 +191,15 @@ TEST(OddSuitColours, ACupRunsWithTheColourLoadedInstead) {
     t.host.add_key(start, " ");
     t.host.add_key(start + ms(6'900), " ");
   }
-  EXPECT_THROW(start_cup(t.game), TimeLimitReached);
+  EXPECT_THROW(start_cup(t.platform, t.state, load_profiles), TimeLimitReached);
 
-  EXPECT_EQ(t.game.players[0].suit_colour, 40);
-  EXPECT_EQ(t.game.players[1].suit_colour, 41.5f);
+  EXPECT_EQ(t.state.players[0].suit_colour, 40);
+  EXPECT_EQ(t.state.players[1].suit_colour, 41.5f);
   // 41.5 is drawn as its even neighbour.
   EXPECT_EQ(heads, (std::vector<int>{40, 42}));
-  EXPECT_EQ(t.game.cup.round_number, 2);
+  EXPECT_EQ(t.state.cup.round_number, 2);
   EXPECT_EQ(file_bytes("player1/suit1.dat"), " 300\r\n");
 }
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -2,31 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
-#include "platform/stop.h"
-#include "shell/shell_test_support.h"
-#include "support/test_game.h"
+#include "game/player_profile.h"
+#include "support/stop_message.h"
+#include "support/temp_dir.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string stop_message(Game& game) {
-  try {
-    load_profiles(game);
-  } catch (const GameStop& stop) {
-    return stop.what();
-  }
-  return "no stop";
-}
-
 class ProfilesTest : public ::testing::Test {
  protected:
+  std::string load_stop_message() {
+    return stop_message([this] { load_profiles(players); });
+  }
+
   TemporaryWorkingDirectory directory_;
-  TestGame t;
+  std::array<PlayerProfile, 2> players;
 };
 
 TEST_F(ProfilesTest, FirstRunWritesTheDefaultsAsTheSettingsScreensWould) {
@@ -37,13 +33,13 @@ TEST_F(ProfilesTest, FirstRunWritesTheDefaultsAsTheSettingsScreensWould) {
   EXPECT_EQ(file_bytes("player2/suit2.dat"), " 32\r\n");
   EXPECT_FALSE(fs::exists("player1\\name1.dat"));
 
-  load_profiles(t.game);
-  EXPECT_EQ(t.game.players[0].name, "PLAYER 1");
-  EXPECT_EQ(t.game.players[0].suit_colour_text, "40");
-  EXPECT_EQ(t.game.players[0].suit_colour, 40);
-  EXPECT_EQ(t.game.players[1].name, "PLAYER 2");
-  EXPECT_EQ(t.game.players[1].suit_colour_text, "32");
-  EXPECT_EQ(t.game.players[1].suit_colour, 32);
+  load_profiles(players);
+  EXPECT_EQ(players[0].name, "PLAYER 1");
+  EXPECT_EQ(players[0].suit_colour_text, "40");
+  EXPECT_EQ(players[0].suit_colour, 40);
+  EXPECT_EQ(players[1].name, "PLAYER 2");
+  EXPECT_EQ(players[1].suit_colour_text, "32");
+  EXPECT_EQ(players[1].suit_colour, 32);
 }
 
 TEST_F(ProfilesTest, LaterRunsKeepWhatTheFilesHold) {
@@ -64,7 +60,7 @@ TEST_F(ProfilesTest, OneFolderAloneIsNeverCompleted) {
     fs::remove_all(missing);
     create_profiles_on_first_run();
     EXPECT_FALSE(fs::exists(missing));
-    EXPECT_EQ(stop_message(t.game), "Path not found");
+    EXPECT_EQ(load_stop_message(), "Path not found");
   }
 }
 
@@ -79,9 +75,9 @@ class SuitFileTest : public ProfilesTest, public ::testing::WithParamInterface<S
 TEST_P(SuitFileTest, ColourIsTheValueOfTheText) {
   create_profiles_on_first_run();
   put_file_bytes("player2/suit2.dat", GetParam().bytes);
-  load_profiles(t.game);
-  EXPECT_EQ(t.game.players[1].suit_colour_text, GetParam().text);
-  EXPECT_EQ(t.game.players[1].suit_colour, GetParam().colour);
+  load_profiles(players);
+  EXPECT_EQ(players[1].suit_colour_text, GetParam().text);
+  EXPECT_EQ(players[1].suit_colour, GetParam().colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SuitFileTest,
@@ -108,9 +104,9 @@ TEST_P(DamagedProfileTest, StopsWithTheMessageOfTheFirstFileThatFails) {
   } else {
     fs::remove_all(damage.file);
   }
-  t.game.players[0].name = "untouched";
-  EXPECT_EQ(stop_message(t.game), damage.message);
-  EXPECT_EQ(t.game.players[0].name, damage.first_name_read ? "PLAYER 1" : "untouched");
+  players[0].name = "untouched";
+  EXPECT_EQ(load_stop_message(), damage.message);
+  EXPECT_EQ(players[0].name, damage.first_name_read ? "PLAYER 1" : "untouched");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"player2", false, "Path not found", true}));
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

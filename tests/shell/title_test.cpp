@@ -5,12 +5,14 @@
 #include <array>
 #include <string>
 
+#include "platform/default_palette.h"
 #include "platform/font_cp437.h"
-#include "shell/shell_test_support.h"
+#include "platform/screen.h"
 #include "shell/title_letters.h"
-#include "support/test_game.h"
+#include "support/shell_support.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 namespace {
 
 constexpr std::array<int, 51> kFinalBlues{0,  1,  3,  3,  5,  6,  7,  8,  10, 11, 12, 13, 15,
@@ -21,11 +23,11 @@ constexpr std::array<int, 51> kFinalBlues{0,  1,  3,  3,  5,  6,  7,  8,  10, 11
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override { t.platform.open_screen(); }
-  TestGame t;
+  TestPlatform t;
 };
 
 TEST_F(TitleTest, LeavesTheBluesOfTheGradientInThePalette) {
-  draw_title(t.game);
+  draw_title(t.platform);
   for (int i = 0; i < 51; ++i) {
     EXPECT_EQ(t.platform.screen.palette()[200 + i],
               (PaletteEntry{0, 0, std::uint8_t(kFinalBlues[i])}))
@@ -43,7 +45,7 @@ TEST_F(TitleTest, LeavesTheBluesOfTheGradientInThePalette) {
 }
 
 TEST_F(TitleTest, BoldPassTurnsEveryGlyphPixelAndGrowsOddColumnRuns) {
-  draw_title(t.game);
+  draw_title(t.platform);
   ASSERT_EQ(t.host.prints().size(), 1u);
   const PrintRecord& title = t.host.prints().front();
   EXPECT_EQ(title.text, " FRAMBERG LEAPERS ");
@@ -55,7 +57,7 @@ TEST_F(TitleTest, BoldPassTurnsEveryGlyphPixelAndGrowsOddColumnRuns) {
   // more 44 under the last pixel of every vertical run of odd length.
   const Screen& screen = t.platform.screen;
   for (int x = 88; x < 232; ++x) {
-    const Glyph& glyph = kFontTable[static_cast<unsigned char>(title.text[(x - 88) / 8])];
+    const Glyph& glyph = FontTable[static_cast<unsigned char>(title.text[(x - 88) / 8])];
     const auto lit = [&](int row) { return row < 8 && (glyph[row] >> (7 - (x - 88) % 8)) & 1; };
     std::array<int, 8> expected{};
     int run = 0;
@@ -130,10 +132,10 @@ TEST_F(TitleTest, WaitsForSpaceAlone) {
   t.host.add_key(ms(3), "\r");
   t.host.add_key(ms(10), " ");
   t.host.add_key(ms(10), "4");
-  show_title(t.game);
+  show_title(t.platform);
   EXPECT_GE(t.host.now_ns(), ms(10));
   EXPECT_EQ(t.platform.keys.poll_key(), "4");
 }
 
 }  // namespace
-}  // namespace framberg::testing
+}  // namespace framberg::test

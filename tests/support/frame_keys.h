@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "support/test_game.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // The rest that opens every frame of a run: 12 periods, or 24 in a replay.
 inline bool is_pacing_rest(const SoundItem& item) {
@@ -67,7 +67,7 @@ class Ticker {
 
 // Hands each key to the keyboard during the rest of its frame, so that the frame whose move
 // brings X to n reads the key given for n.
-inline std::function<void()> keys_in_frames(TestGame& t, std::map<int, std::string> keys) {
+inline std::function<void()> keys_in_frames(TestPlatform& t, std::map<int, std::string> keys) {
   auto counter = std::make_shared<FrameCounter>(t.host);
   auto pending = std::make_shared<std::map<int, std::string>>(std::move(keys));
   return [&t, counter, pending] {
@@ -79,4 +79,4 @@ inline std::function<void()> keys_in_frames(TestGame& t, std::map<int, std::stri
   };
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

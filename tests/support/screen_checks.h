@@ -6,7 +6,7 @@
 
 #include "platform/screen.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 using Points = std::set<std::pair<int, int>>;
 
@@ -27,4 +27,4 @@ inline int count_colour(const Screen& screen, int colour) {
   return count;
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

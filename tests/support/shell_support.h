@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_colour.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen.h"
 #include "support/temp_dir.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // Types a line key by key and ends it with Enter.
 inline void type_line(HeadlessHost& host, std::int64_t at_ns, std::string_view line) {
@@ -51,11 +52,12 @@ inline void write_screen_shot_if_asked(const Screen& screen, std::string_view na
   std::ofstream out(std::filesystem::path(directory) / (std::string(name) + ".ppm"),
                     std::ios::binary);
   out << "P6\n" << kScreenWidth << ' ' << kScreenHeight << "\n255\n";
-  const auto eight_bit = [](std::uint8_t c) { return static_cast<char>(c * 4 + c / 16); };
   for (std::uint8_t index : screen.pixels()) {
     const PaletteEntry& entry = screen.palette()[index];
-    out << eight_bit(entry.red) << eight_bit(entry.green) << eight_bit(entry.blue);
+    for (const std::uint8_t c : {entry.red, entry.green, entry.blue}) {
+      out << static_cast<char>(eight_bit_intensity(c));
+    }
   }
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -4,7 +4,7 @@
 
 #include "platform/stop.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // The message a call stops the program with, or "no stop" when it returns.
 template <typename Call>
@@ -17,4 +17,4 @@ std::string stop_message(Call&& call) {
   return "no stop";
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

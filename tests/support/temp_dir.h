@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace framberg::testing {
+namespace framberg::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TemporaryDirectory {
@@ -57,4 +57,4 @@ inline void put_file_bytes(const std::filesystem::path& path, std::string_view b
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-}  // namespace framberg::testing
+}  // namespace framberg::test

@@ -3,25 +3,17 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/headless/headless_host.h"
-#include "platform/platform.h"
-#include "shell/game.h"
+#include "game/game_state.h"
+#include "support/test_platform.h"
 
-namespace framberg::testing {
+namespace framberg::test {
 
-// A whole game on the virtual clock, for tests that drive the core directly.
-struct TestGame {
-  explicit TestGame(std::int64_t until_ns = std::numeric_limits<std::int64_t>::max(),
-                    TimeOfDay clock = {})
-      : host(until_ns, clock), platform(host), game(platform) {}
+// The services on the virtual clock and a fresh set of the game's records, for tests that drive
+// the screens, the cup or the jump directly.
+struct TestGame : TestPlatform {
+  using TestPlatform::TestPlatform;
 
-  HeadlessHost host;
-  Platform platform;
-  Game game;
+  GameState state;
 };
 
-inline std::int64_t ms(double milliseconds) {
-  return static_cast<std::int64_t>(milliseconds * 1'000'000.0);
-}
-
-}  // namespace framberg::testing
+}  // namespace framberg::test
