@@ -1,9 +1,12 @@
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -23,14 +26,26 @@ struct Decimal {
   int exponent = 0;
 };
 
-// The value rounded to 7 significant digits, halves up. The float's exact decimal expansion is
-// taken first (a float has fewer than 120 significant decimal digits), so no tie is decided by
-// the library's own rounding.
-Decimal round_to_significant(float magnitude) {
+// The float's exact decimal expansion, "d.ddd...e+XX" with 120 digits after the point (a float
+// has fewer than 120 significant decimal digits). Standard libraries without the floating-point
+// to_chars get it from printf, which is exact for a double, as every float is.
+std::string exact_scientific(float magnitude) {
   char buffer[160];
+#if defined(__cpp_lib_to_chars)
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 120);
-  const std::string_view exact(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  return std::string(buffer, static_cast<std::size_t>(result.ptr - buffer));
+#else
+  const int length = std::snprintf(buffer, sizeof buffer, "%.120e", static_cast<double>(magnitude));
+  return std::string(buffer, static_cast<std::size_t>(length));
+#endif
+}
+
+// The value rounded to 7 significant digits, halves up. The float's exact decimal expansion is
+// taken first, so no tie is decided by the library's own rounding.
+Decimal round_to_significant(float magnitude) {
+  const std::string exact_text = exact_scientific(magnitude);
+  const std::string_view exact = exact_text;
   // exact is "d.ddd...e+XX"
   const std::size_t e_at = exact.find('e');
   std::string all_digits;
@@ -126,6 +141,23 @@ std::size_t skip_digits(std::string_view text, std::size_t& at) {
   return at - start;
 }
 
+// Reads a number of the form digits, point, digits, "e", exponent into value, rounded to the
+// nearest float; false, with value unchanged, when it lies outside the float's range (too large,
+// or too small for even the smallest float).
+bool read_float(const std::string& number, float& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                      std::chars_format::general);
+  return result.ec != std::errc::result_out_of_range;
+#else
+  errno = 0;
+  const float read = std::strtof(number.c_str(), nullptr);
+  if (errno == ERANGE && (read == 0.0f || std::isinf(read))) return false;
+  value = read;
+  return true;
+#endif
+}
+
 }  // namespace
 
 std::string format_number(float value) { return number_text(value) + " "; }
@@ -202,9 +234,7 @@ float text_value(std::string_view text) {
   }
 
   float magnitude = 0.0f;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude,
-                                      std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
+  if (!read_float(number, magnitude)) {
     // Too large for a float: the largest float; too small: zero.
     magnitude = leading_power >= 0 ? std::numeric_limits<float>::max() : 0.0f;
   } else if (std::isinf(magnitude)) {
