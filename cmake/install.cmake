@@ -20,9 +20,12 @@ endforeach()
 add_custom_target(framberg-icons ALL DEPENDS ${FRAMBERG_ICONS})
 
 if(TARGET app_tests)
+  # The install tests install this build into prefixes of their own.
   target_compile_definitions(app_tests PRIVATE
-    FRAMBERG_RENDER_ICON_BIN="$<TARGET_FILE:framberg-render-icon>")
-  add_dependencies(app_tests framberg-render-icon)
+    FRAMBERG_RENDER_ICON_BIN="$<TARGET_FILE:framberg-render-icon>"
+    FRAMBERG_CMAKE_COMMAND="${CMAKE_COMMAND}"
+    FRAMBERG_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(app_tests framberg-render-icon framberg-icons)
 endif()
 
 install(TARGETS framberg-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,10 +41,27 @@ if(TARGET framberg)
   # at install time (cmake --install --prefix).
   set(desktop_entry ${PROJECT_BINARY_DIR}/framberg-leapers.desktop)
   install(CODE "
-    set(FRAMBERG_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}\")
-    cmake_path(APPEND FRAMBERG_LAUNCHER \"${CMAKE_INSTALL_BINDIR}\" framberg-leapers)
-    configure_file(\"${PROJECT_SOURCE_DIR}/tools/framberg-leapers.desktop.in\"
-      \"${desktop_entry}\" @ONLY)
+    set(FRAMBERG_BINDIR [==[${CMAKE_INSTALL_BINDIR}]==])
+    set(FRAMBERG_DESKTOP_IN [==[${PROJECT_SOURCE_DIR}/tools/framberg-leapers.desktop.in]==])
+    set(FRAMBERG_DESKTOP_OUT [==[${desktop_entry}]==])
   ")
+  install(CODE [==[
+    set(launcher "${CMAKE_INSTALL_PREFIX}")
+    cmake_path(APPEND launcher "${FRAMBERG_BINDIR}" framberg-leapers)
+    # The path stands between the quotes of Exec="...", so any prefix must be escaped as the
+    # desktop entry rules say: inside the quotes a backslash before " ` $ and \, % doubled
+    # against the field codes, and then the escapes of every string value.
+    string(REPLACE "\\" "\\\\" launcher "${launcher}")
+    foreach(special "\"" "`" "$")
+      string(REPLACE "${special}" "\\${special}" launcher "${launcher}")
+    endforeach()
+    string(REPLACE "%" "%%" launcher "${launcher}")
+    string(REPLACE "\\" "\\\\" launcher "${launcher}")
+    string(REPLACE "\n" "\\n" launcher "${launcher}")
+    string(REPLACE "\t" "\\t" launcher "${launcher}")
+    string(REPLACE "\r" "\\r" launcher "${launcher}")
+    set(FRAMBERG_LAUNCHER "${launcher}")
+    configure_file("${FRAMBERG_DESKTOP_IN}" "${FRAMBERG_DESKTOP_OUT}" @ONLY)
+  ]==])
   install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()

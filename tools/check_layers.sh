@@ -54,6 +54,16 @@ while IFS= read -r file; do
   done < <(grep -n '^#include "' "$file" | sed 's/^\([0-9]*\):#include "\([^"]*\)".*/\1:\2/')
 done < <(find src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | LC_ALL=C sort)
 
+# The system interfaces stay in their hosts: SDL in the window host, emscripten in the page's.
+while IFS=: read -r file line included; do
+  case "$included" in
+    SDL*) [[ $file == src/platform/sdl/* || $file == bench/sdl_* || $file == tests/* ]] && continue ;;
+    emscripten*) [[ $file == src/platform/web/* || $file == src/app/web_main.cpp ]] && continue ;;
+  esac
+  fail "$file:$line: includes <$included> outside its host"
+done < <(grep -n -E '^#include <(SDL|emscripten)' -r src bench tests tools fuzz --include='*.h' --include='*.cpp' |
+  sed 's/^\([^:]*\):\([0-9]*\):#include <\([^>]*\)>.*/\1:\2:\3/')
+
 # Each header compiles alone: it includes what it uses.
 sdl_flags=$(pkg-config --cflags sdl2 2>/dev/null || true)
 check_header() {

@@ -33,3 +33,12 @@ configure_and_build() {
   cmake -S "$repo_root" -B "$build_dir" "$@" >/dev/null
   cmake --build "$build_dir" -j "$(nproc)"
 }
+
+# The web build: Debian's emscripten (its node scripts run on the machine's node).
+web_packages=(emscripten)
+
+build_web() {
+  local build_dir="$1"
+  emcmake cmake -S "$repo_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build_dir" -j "$(nproc)"
+}

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up and builds the game, checks the formatting, and runs the whole test suite twice:
 # in the release build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then runs each fuzz target for a bounded time.
+# then builds the web game and checks it against the native one, under node and in headless
+# Chromium; then runs each fuzz target for a bounded time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps)
-install_packages "${build_packages[@]}" "${test_packages[@]}"
+test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps desktop-file-utils chromium)
+install_packages "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
 
 echo "== formatting"
 mapfile -t sources < <(cd "$repo_root" && find src tests bench tools fuzz -name '*.cpp' -o -name '*.h')
@@ -22,6 +23,17 @@ echo "== sanitizer build and tests"
 configure_and_build "$repo_root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFRAMBERG_SANITIZE=ON -DFRAMBERG_BUILD_BENCH=OFF
 ctest --test-dir "$repo_root/build-sanitize" --output-on-failure -j "$(nproc)"
+
+echo "== web build"
+build_web "$repo_root/build-web"
+
+echo "== web: the node runner against the native one"
+bash "$repo_root/tests/web/compare_node_runner.sh" "$repo_root/build/framberg-headless" \
+  "$repo_root/build-web/framberg-headless.js"
+
+echo "== web: the page in headless Chromium"
+(cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+node "$repo_root/tests/web/page_test.js" "$repo_root/build-web/site" "$repo_root/build/framberg-headless"
 
 echo "== fuzzing (${FRAMBERG_FUZZ_SECONDS:=10} s a target)"
 FRAMBERG_FUZZ_SECONDS="$FRAMBERG_FUZZ_SECONDS" bash "$repo_root/tools/run_fuzzers.sh"

@@ -105,6 +105,22 @@ std::string utf8_to_cp437(std::string_view utf8) {
   return bytes;
 }
 
+std::string cp437_to_utf8(std::uint8_t byte) {
+  const char32_t c = byte < 0x80 ? byte : UpperHalfTable[byte - 0x80U];
+  std::string utf8;
+  if (c < 0x80) {
+    utf8 += static_cast<char>(c);
+  } else if (c < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (c >> 6));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return utf8;
+}
+
 std::optional<std::uint8_t> cp437_from_utf8_character(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
   char32_t code_point = 0;

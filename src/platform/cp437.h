@@ -14,6 +14,9 @@ std::optional<std::uint8_t> cp437_from_code_point(char32_t code_point);
 // dropped.
 std::string utf8_to_cp437(std::string_view utf8);
 
+// The character of a code page 437 byte as UTF-8 (bytes below 128 stay themselves).
+std::string cp437_to_utf8(std::uint8_t byte);
+
 // The code page 437 byte of a text that is exactly one well-formed UTF-8 character the code page
 // has; nothing otherwise.
 std::optional<std::uint8_t> cp437_from_utf8_character(std::string_view utf8);

@@ -13,9 +13,6 @@
 namespace framberg {
 namespace {
 
-// Longer lines are not needed by the game; further keys are ignored, as on a full line.
-constexpr std::size_t kMaxLineLength = 255;
-
 struct Item {
   std::string value;
   std::string_view rest;  // what follows the item on its line
@@ -68,7 +65,7 @@ std::string read_typed_line(Text& text, Keyboard& keys) {
       }
       continue;
     }
-    if (static_cast<unsigned char>(key.front()) < 32 || line.size() >= kMaxLineLength) {
+    if (static_cast<unsigned char>(key.front()) < 32 || line.size() >= kLongestTypedLine) {
       continue;
     }
     cells.emplace_back(text.row(), text.column());

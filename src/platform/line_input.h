@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@ namespace framberg {
 
 class Text;
 class Keyboard;
+
+// The longest line a player can type; further keys are ignored, as on a full line.
+inline constexpr std::size_t kLongestTypedLine = 255;
 
 // Reads a typed line with echo and Backspace, then parses it; a malformed line gets
 // "Redo from start" and is asked for again. Ctrl+C stops the program with "*Break*".

@@ -1,5 +1,6 @@
 #include "shell/profiles.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/line_input.h"
 #include "platform/number_format.h"
 #include "shell/profile_files.h"
 
@@ -19,6 +21,13 @@ struct DefaultProfile {
 };
 
 constexpr std::array<DefaultProfile, 2> DefaultProfileTable{{{"PLAYER 1", 40}, {"PLAYER 2", 32}}};
+
+// The first start's default set is built as ".first-start.XXXXXX" and moved into place from
+// ".first-start" (platform/files.h).
+constexpr std::string_view kFirstStartSet = "first-start";
+
+constexpr std::array<std::string_view, 2> kProfileFolders{ProfileFileTable[0].folder,
+                                                          ProfileFileTable[1].folder};
 
 // A suit file edited to a colour the screen cannot draw (outside 0..255 once rounded) would stop
 // the cup when the jumper is drawn; the player's default suit stands in for it, and the file is
@@ -35,6 +44,11 @@ void load_profiles(std::array<PlayerProfile, 2>& players) {
   for (std::size_t p = 0; p < players.size(); ++p) {
     PlayerProfile& player = players[p];
     player.name = read_text_file(ProfileFileTable[p].name_read);
+    // No longer than a player can type: a longer name, printed over the scene, would hide the
+    // hill the jumper senses.
+    if (player.name.size() > kLongestTypedLine) {
+      player.name.resize(kLongestTypedLine);
+    }
     player.suit_colour_text = read_text_file(ProfileFileTable[p].suit);
     player.suit_colour =
         drawable_suit_colour(player.suit_colour_text, DefaultProfileTable[p].suit_colour);
@@ -42,19 +56,28 @@ void load_profiles(std::array<PlayerProfile, 2>& players) {
 }
 
 void create_profiles_on_first_run() {
+  // A first start that was cut short once its default set was complete is finished now; one cut
+  // short before that left nothing a player can see, and is started again.
+  if (finish_folder_set(kFirstStartSet, kProfileFolders)) {
+    return;
+  }
   // Only a run with no profile at all gets the defaults; a damaged set is left for load_profiles
   // to report.
   std::error_code error;
-  for (const ProfileFileNames& files : ProfileFileTable) {
-    if (std::filesystem::exists(files.folder, error)) return;
+  for (const std::string_view folder : kProfileFolders) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+      return;
+    }
   }
+  // The defaults are written exactly as the settings screens would write them.
+  std::array<std::string, 2> suit_texts;
+  std::array<FolderSetFile, 4> files{};
   for (std::size_t p = 0; p < ProfileFileTable.size(); ++p) {
-    const ProfileFileNames& files = ProfileFileTable[p];
-    // A folder that cannot be made shows as the write's own "Path not found".
-    std::filesystem::create_directory(files.folder, error);
-    write_text_file(files.name_written, DefaultProfileTable[p].name);
-    write_text_file(files.suit, number_text(DefaultProfileTable[p].suit_colour));
+    suit_texts[p] = number_text(DefaultProfileTable[p].suit_colour);
+    files[2 * p] = {ProfileFileTable[p].name_written, DefaultProfileTable[p].name};
+    files[2 * p + 1] = {ProfileFileTable[p].suit, suit_texts[p]};
   }
+  place_folder_set(kFirstStartSet, kProfileFolders, files);
 }
 
 }  // namespace framberg

@@ -21,6 +21,7 @@ class ChildProcess {
   struct Options {
     std::string folder = ".";
     std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> unset;    // variables taken out of the inherited environment
     std::string output = "/dev/null";  // standard output and error
   };
 
@@ -29,6 +30,7 @@ class ChildProcess {
     pid_ = fork();
     if (pid_ != 0) return;
     if (chdir(options.folder.c_str()) != 0) _exit(127);
+    for (const std::string& name : options.unset) unsetenv(name.c_str());
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     const int out = open(options.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (out >= 0) {

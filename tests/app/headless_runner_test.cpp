@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace framberg {
 namespace {
 
+namespace fs = std::filesystem;
 using test::file_bytes;
 using test::ms;
 using test::TemporaryDirectory;
@@ -259,6 +261,47 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreRefused) {
     EXPECT_FALSE(ran) << args[0];
     EXPECT_FALSE(result.err.empty()) << args[0];
   }
+}
+
+TEST_F(HeadlessRunnerTest, MessagesEscapeTheControlBytesTheyQuote) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--\x1b[2J"},
+      {"--clock", "\x1b]0;title\x07"},
+      {"--script", dir.file("\x1b[31m.keys")},
+      {"--out", dir.file("plain") + "/\x1b[31m"},
+  };
+  test::put_file_bytes(dir.path() / "plain", "a file, not a folder\n");
+  for (const auto& args : cases) {
+    const Result result = run_args(args, "", ends_at_once);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(test::printable_lines(result.err)) << result.err;
+    EXPECT_NE(result.err.find("\\x1B"), std::string::npos) << result.err;
+  }
+  const Result script =
+      run("wait 10\nkey \x1b[2J\x9b"
+          "31m\n",
+          ends_at_once);
+  EXPECT_EQ(script.status, 2);
+  EXPECT_TRUE(test::printable_lines(script.err)) << script.err;
+  EXPECT_NE(script.err.find("line 2: unknown key: \\x1B[2J\\x9B31m"), std::string::npos)
+      << script.err;
+}
+
+TEST_F(HeadlessRunnerTest, TheDataFolderIsTheWorkingFolderWhileTheGameRunsOnly) {
+  const fs::path before = fs::current_path();
+  fs::path during;
+  const Result result = run("wait 10\nshot during\n",
+                            [&](Platform& platform) {
+                              during = fs::current_path();
+                              platform.host.wait_until(ms(20));
+                            },
+                            {"--data-dir", dir.file("data")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(during, fs::canonical(dir.path() / "data"));
+  EXPECT_EQ(fs::current_path(), before);
+  // The outputs went where they were named, not into the data folder.
+  EXPECT_TRUE(fs::exists(dir.path() / "during.bmp"));
+  EXPECT_TRUE(fs::exists(dir.path() / "transcript.tsv"));
 }
 
 TEST(TimeOfDayOptionTest, Forms) {

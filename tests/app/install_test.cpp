@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,51 +144,163 @@ TEST(RenderIcon, RefusesASizeThatIsNotAWholeMultipleOfTheFigure) {
   EXPECT_FALSE(fs::exists(dir.path() / "icon.png"));
 }
 
-// The launcher, installed next to a stand-in game that reports where it was started.
-class LauncherTest : public ::testing::Test {
+// The two ways to start the game in the player's data folder: the installed launcher, next to a
+// stand-in game that reports where it was started, and tools/play.sh, with a stand-in for the
+// setup it sources. Both find the folder alike.
+struct Starter {
+  const char* name;
+  const char* shell;
+};
+
+void PrintTo(const Starter& starter, std::ostream* out) { *out << starter.name; }
+
+class LauncherTest : public ::testing::TestWithParam<Starter> {
  protected:
   void SetUp() override {
     fs::create_directories(bin);
+    fs::create_directories(tools);
+    fs::create_directories(dir.path() / "build");
+    fs::create_directories(database);
     fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.sh",
                   bin / "framberg-leapers");
-    put_file_bytes(bin / "framberg", "#!/bin/sh\npwd\n");
-    fs::permissions(bin / "framberg", fs::perms::owner_exec, fs::perm_options::add);
+    fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/play.sh", tools / "play.sh");
+    put_file_bytes(tools / "setup.sh", "repo_root=" + quoted(dir.path().string()) +
+                                           "\nbuild_packages=()\n"
+                                           "install_packages() { :; }\n"
+                                           "configure_and_build() { :; }\n");
+    for (const fs::path& game : {bin / "framberg", dir.path() / "build/framberg"}) {
+      executable(game, "#!/bin/sh\npwd\n");
+    }
+    // The user database as getent shows it: this account's entry, or none when asked so.
+    executable(database / "getent",
+               "#!/bin/sh\n"
+               "[ -z \"$NO_ACCOUNT\" ] && [ \"$1\" = passwd ] &&\n"
+               "  { [ \"$2\" = \"$(id -u)\" ] || [ \"$2\" = \"$(id -un)\" ]; } || exit 2\n"
+               "echo \"player:x:$(id -u):$(id -g):Player:" +
+                   account_home.string() + ":/bin/sh\"\n");
   }
-  ProgramRun launch(const std::string& environment) {
-    return run_in(dir.path(), "env -u XDG_DATA_HOME HOME=" + quoted(home.string()) + " " +
-                                  environment + " sh " +
-                                  quoted((bin / "framberg-leapers").string()));
+  static void executable(const fs::path& file, const std::string& text) {
+    put_file_bytes(file, text);
+    fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+  }
+  // Starts it with the variables that `environment` assigns, and HOME set to `home` unless
+  // told to leave it unset.
+  ProgramRun launch(const std::string& environment, bool with_home = true) {
+    const fs::path script =
+        std::string(GetParam().name) == "launcher" ? bin / "framberg-leapers" : tools / "play.sh";
+    return run_in(dir.path(), "env -u XDG_DATA_HOME -u NO_ACCOUNT " +
+                                  (with_home ? "HOME=" + quoted(home.string()) : "-u HOME") +
+                                  " PATH=" + quoted(database.string()) + ":\"$PATH\" " +
+                                  environment + " " + GetParam().shell + " " +
+                                  quoted(script.string()));
   }
 
   TemporaryDirectory dir;
-  // Blanks in the paths must survive the script's quoting.
+  // Blanks in the paths must survive the scripts' quoting.
   fs::path bin = dir.path() / "install prefix/bin";
+  fs::path tools = dir.path() / "tools";
+  fs::path database = dir.path() / "user database";
   fs::path home = dir.path() / "home dir";
+  fs::path account_home = dir.path() / "account home";
 };
 
-TEST_F(LauncherTest, StartsTheGameInTheDataFolderAndCreatesIt) {
+TEST_P(LauncherTest, StartsTheGameInTheDataFolderAndCreatesIt) {
   struct Case {
     std::string environment;
+    bool with_home;
     fs::path data_folder;
   };
   const fs::path data_home = dir.path() / "data home";
+  const std::string absolute = "XDG_DATA_HOME=" + quoted(data_home.string());
   const std::vector<Case> cases = {
-      {"XDG_DATA_HOME=" + quoted(data_home.string()), data_home / "framberg-leapers"},
-      {"", home / ".local/share/framberg-leapers"},
-      {"XDG_DATA_HOME=", home / ".local/share/framberg-leapers"},
-      {"XDG_DATA_HOME=relative", home / ".local/share/framberg-leapers"},
+      {absolute, true, data_home / "framberg-leapers"},
+      {"", true, home / ".local/share/framberg-leapers"},
+      {"XDG_DATA_HOME=", true, home / ".local/share/framberg-leapers"},
+      {"XDG_DATA_HOME=relative", true, home / ".local/share/framberg-leapers"},
+      // Without HOME, as a service or `env -i` starts it: the account's home folder.
+      {"", false, account_home / ".local/share/framberg-leapers"},
+      {"HOME=", true, account_home / ".local/share/framberg-leapers"},
+      {"XDG_DATA_HOME=relative", false, account_home / ".local/share/framberg-leapers"},
+      {absolute, false, data_home / "framberg-leapers"},
   };
   for (const Case& c : cases) {
-    const ProgramRun run = launch(c.environment);
-    EXPECT_EQ(run.status, 0) << c.environment << run.err;
-    EXPECT_EQ(run.out, c.data_folder.string() + "\n") << c.environment;
-    EXPECT_TRUE(fs::is_directory(c.data_folder)) << c.environment;
+    const std::string label = c.environment + (c.with_home ? "" : " without HOME");
+    const ProgramRun run = launch(c.environment, c.with_home);
+    EXPECT_EQ(run.status, 0) << label << run.err;
+    EXPECT_EQ(run.out, c.data_folder.string() + "\n") << label;
+    EXPECT_TRUE(fs::is_directory(c.data_folder)) << label;
   }
 }
 
-TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
-  std::istringstream text(
-      file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.desktop.in"));
+TEST_P(LauncherTest, WithoutHomeOrAccountSaysSoAndStartsNothing) {
+  const ProgramRun run = launch("NO_ACCOUNT=1", false);
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.out, "") << "the game was started";
+  EXPECT_NE(run.err.find("HOME is not set"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStarters, LauncherTest,
+                         ::testing::Values(Starter{"launcher", "sh"}, Starter{"play", "bash"}),
+                         [](const ::testing::TestParamInfo<Starter>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The arguments of a desktop entry's Exec value as a desktop reads them: the string escapes
+// first, then the quoting, where " ` $ and \ need a backslash; nothing if the value breaks a
+// rule. This entry uses no field codes, so a % must be doubled.
+std::optional<std::vector<std::string>> exec_arguments(const std::string& value) {
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\') {
+      if (++i == value.size()) return std::nullopt;
+      const std::map<char, char> escapes = {
+          {'s', ' '}, {'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'\\', '\\'}};
+      const auto found = escapes.find(value[i]);
+      if (found == escapes.end()) return std::nullopt;
+      text += found->second;
+    } else if (value[i] == '%') {
+      if (++i == value.size() || value[i] != '%') return std::nullopt;
+      text += '%';
+    } else {
+      text += value[i];
+    }
+  }
+  const std::string reserved = " \t\n\"'\\><~|&;$*?#()`";
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string argument;
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i == text.size()) return std::nullopt;
+        if (text[i] == '"') break;
+        if (text[i] == '`' || text[i] == '$') return std::nullopt;
+        if (text[i] == '\\') {
+          if (++i == text.size() || std::string("\"`$\\").find(text[i]) == std::string::npos) {
+            return std::nullopt;
+          }
+        }
+        argument += text[i];
+      }
+      ++i;
+      if (i < text.size() && text[i] != ' ') return std::nullopt;
+    } else {
+      for (; i < text.size() && text[i] != ' '; ++i) {
+        if (reserved.find(text[i]) != std::string::npos) return std::nullopt;
+        argument += text[i];
+      }
+    }
+    arguments.push_back(argument);
+  }
+  return arguments;
+}
+
+// The keys of a desktop entry's [Desktop Entry] group.
+std::map<std::string, std::string> desktop_keys(const std::string& entry) {
+  std::istringstream text(entry);
   std::string line;
   std::getline(text, line);
   EXPECT_EQ(line, "[Desktop Entry]");
@@ -196,6 +309,12 @@ TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
   }
+  return keys;
+}
+
+TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
+  std::map<std::string, std::string> keys =
+      desktop_keys(file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.desktop.in"));
   const std::map<std::string, std::string> expected = {
       {"Type", "Application"},
       {"Name", "FRAMBERG LEAPERS"},
@@ -206,6 +325,31 @@ TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
   };
   for (const auto& [key, value] : expected) EXPECT_EQ(keys[key], value) << key;
   EXPECT_FALSE(keys["Comment"].empty());
+}
+
+// Installed into a prefix with the characters that mean something in an Exec value, the entry
+// still starts the launcher: its Exec reads back as the launcher's path alone. (A backslash is
+// escaped too, but CMake cannot install into a prefix that has one.)
+TEST(DesktopEntry, ExecNamesTheLauncherInAnyPrefix) {
+  if (!fs::exists(fs::path(FRAMBERG_HEADLESS_BIN).parent_path() / "framberg")) {
+    GTEST_SKIP() << "framberg is not built (FRAMBERG_BUILD_SDL=OFF): no desktop entry";
+  }
+  TemporaryDirectory dir;
+  const fs::path prefix = dir.path() / "odd %f 100%% $HOME ${x} `id` \"q\" 'a';&|<>~*?#() \ts";
+  const ProgramRun install =
+      run_in(dir.path(), "env -u DESTDIR " + quoted(FRAMBERG_CMAKE_COMMAND) + " --install " +
+                             quoted(FRAMBERG_BINARY_DIR) + " --prefix " + quoted(prefix.string()));
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  const fs::path entry = prefix / "share/applications/framberg-leapers.desktop";
+  const std::string exec = desktop_keys(file_bytes(entry))["Exec"];
+  const fs::path launcher = prefix / "bin/framberg-leapers";
+  EXPECT_EQ(exec_arguments(exec), std::vector<std::string>{launcher.string()}) << exec;
+  EXPECT_TRUE(fs::exists(launcher));
+  if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+    const ProgramRun check = run_in(dir.path(), "desktop-file-validate " + quoted(entry.string()));
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out + check.err, "") << exec;
+  }
 }
 
 }  // namespace

@@ -138,6 +138,80 @@ TEST(KeyScriptTest, ErrorsNameTheirLine) {
   for (const Case& c : cases) EXPECT_EQ(error_line(c.script), c.line) << c.script;
 }
 
+TEST(KeyScriptTest, ErrorsQuoteTheScriptWithItsControlBytesEscaped) {
+  for (const char* script : {"key \x1b[2J\x1b]0;owned\x07\n", "wait 1\x1b[31m\n", "\x1b[31mjump\n",
+                             "shot a/\x9b"
+                             "2J\n"}) {
+    try {
+      parse_key_script(script);
+      ADD_FAILURE() << "parsed: " << script;
+    } catch (const KeyScriptError& error) {
+      const std::string message = error.what();
+      for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << message;
+      }
+      EXPECT_TRUE(message.find("\\x1B[") != std::string::npos ||
+                  message.find("\\x9B2J") != std::string::npos)
+          << message;
+    }
+  }
+}
+
+TEST(KeyScriptTest, AScriptPastItsLimitsIsRefusedAtTheLineThatPassesThem) {
+  const KeyScriptLimits limits{.script_bytes = 40, .line_bytes = 10, .keys = 5, .shots = 2};
+  struct Case {
+    std::string script;
+    int line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 1\nkey 1\ntype 12345678\n", 3, "longer than 10 bytes"},
+      {"wait 1\n" + std::string(1000, 'x'), 2, "longer than 10 bytes"},
+      {"# 1\n# 2\n# 3\n# 4\n# 5\n# 6\n# 7\n# 8\n# 9\n# 10\n", 10, "longer than 40 bytes"},
+      {"type abc\ntype def\n", 2, "at most 5 keys"},
+      {"shot a\nshot b\nshot c\n", 3, "at most 2 shots"},
+      {"shot " + std::string(kMaxShotNameBytes + 1, 'n'), 1, "at most 251 bytes"},
+  };
+  for (const Case& c : cases) {
+    KeyScriptLimits these = limits;
+    // The long name needs a longer line.
+    if (c.script.starts_with("shot n")) these = {};
+    try {
+      parse_key_script(c.script, these);
+      ADD_FAILURE() << "parsed: " << c.script;
+    } catch (const KeyScriptError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.script;
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+  }
+  // Right at the limits: lines of ten bytes and a CR LF line end, five keys, two shots.
+  const KeyScript script = parse_key_script("type 12345\r\nshot a\nshot b\nwait 12345", limits);
+  EXPECT_EQ(script.keys.size(), 5U);
+  EXPECT_EQ(script.shots.size(), 2U);
+  EXPECT_EQ(script.end_ns, 12'345 * kMs);
+  EXPECT_EQ(parse_key_script("shot " + std::string(kMaxShotNameBytes, 'n')).shots.size(), 1U);
+}
+
+TEST(KeyScriptTest, AScriptReadInPiecesIsTheScriptReadWhole) {
+  const std::string text =
+      "wait 5000\r\nkey SPACE\ntype a\u00C4b\n  # note\nshot one\nwait 0.5\nkey ESC";
+  const KeyScript whole = parse_key_script(text);
+  for (std::size_t piece = 1; piece <= 7; ++piece) {
+    KeyScriptReader reader;
+    for (std::size_t at = 0; at < text.size(); at += piece) reader.add(text.substr(at, piece));
+    const KeyScript read = reader.finish();
+    ASSERT_EQ(read.keys.size(), whole.keys.size()) << piece;
+    for (std::size_t i = 0; i < read.keys.size(); ++i) {
+      EXPECT_EQ(read.keys[i].key, whole.keys[i].key) << piece;
+      EXPECT_EQ(read.keys[i].at_ns, whole.keys[i].at_ns) << piece;
+    }
+    ASSERT_EQ(read.shots.size(), 1U) << piece;
+    EXPECT_EQ(read.shots[0].at_ns, whole.shots[0].at_ns) << piece;
+    EXPECT_EQ(read.end_ns, whole.end_ns) << piece;
+  }
+}
+
 TEST(KeyScriptTest, EmptyScriptEndsAtZero) {
   const KeyScript script = parse_key_script("");
   EXPECT_TRUE(script.keys.empty());

@@ -46,4 +46,30 @@ inline ProgramRun run_in(const std::filesystem::path& folder, const std::string&
   return run;
 }
 
+// A key script past the maker's mark and the title, each of which waits for SPACE once it is
+// drawn, to the main menu.
+inline constexpr const char* kToTheMenu =
+    "wait 5000\n"
+    "key SPACE\n"
+    "wait 5000\n"
+    "key SPACE\n"
+    "wait 500\n";
+
+#ifdef FRAMBERG_HEADLESS_BIN
+// framberg-headless with the arguments (a shell command line's rest), run in the folder.
+inline ProgramRun run_headless_in(const std::filesystem::path& folder,
+                                  const std::string& arguments) {
+  return run_in(folder, quoted(FRAMBERG_HEADLESS_BIN) + " " + arguments);
+}
+#endif
+
+// A message fit for a terminal: printable ASCII and line ends only.
+inline bool printable_lines(const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c != '\n' && (byte < 0x20 || byte >= 0x7F)) return false;
+  }
+  return true;
+}
+
 }  // namespace framberg::test

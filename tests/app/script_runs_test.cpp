@@ -13,15 +13,8 @@ namespace framberg {
 namespace {
 
 using test::file_bytes;
+using test::kToTheMenu;
 using test::TemporaryDirectory;
-
-// Past the maker's mark and the title, each of which waits for SPACE once it is drawn.
-constexpr const char* kToTheMenu =
-    "wait 5000\n"
-    "key SPACE\n"
-    "wait 5000\n"
-    "key SPACE\n"
-    "wait 500\n";
 
 class ScriptRunsTest : public ::testing::Test {
  protected:
@@ -102,6 +95,21 @@ TEST_F(ScriptRunsTest, AMissingProfileStopsBeforeTheScreenOpens) {
   EXPECT_EQ(result.last_line(), "stopped: File not found");
   EXPECT_EQ(out_file("transcript.tsv"), "");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "sound.tsv"));
+}
+
+TEST_F(ScriptRunsTest, TenHoursInTheMenuLeaveTheOutputsOfAMinuteThere) {
+  const auto minute = run(std::string(kToTheMenu) + "shot menu\n", "--until 60000");
+  ASSERT_EQ(minute.status, 0) << minute.err;
+  const std::string transcript = out_file("transcript.tsv");
+  const std::string sound = out_file("sound.tsv");
+  const std::string shot = out_file("menu.bmp");
+  // The menu waits for a key with nothing else going on: the clock goes straight to the limit.
+  const auto hours = run(std::string(kToTheMenu) + "shot menu\n", "--until 36000000");
+  EXPECT_EQ(hours.status, 0) << hours.err;
+  EXPECT_EQ(hours.last_line(), "time limit");
+  EXPECT_EQ(out_file("transcript.tsv"), transcript);
+  EXPECT_EQ(out_file("sound.tsv"), sound);
+  EXPECT_EQ(out_file("menu.bmp"), shot);
 }
 
 TEST_F(ScriptRunsTest, TheScriptCanComeFromStandardInput) {

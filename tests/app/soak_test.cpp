@@ -1,7 +1,9 @@
 // Many runs of the whole game on random keys: none may crash, stop, hang or leave a profile file
-// the next start cannot read. Each run has its own seed; FRAMBERG_SOAK_SEED=N replays run N alone
-// and FRAMBERG_SOAK_CUPS sets how many runs there are.
+// the next start cannot read, whatever an earlier start left in the data folder. Each run has its
+// own seed; FRAMBERG_SOAK_SEED=N replays run N alone and FRAMBERG_SOAK_CUPS sets how many runs
+// there are.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -47,7 +50,6 @@ const std::int64_t kRunLimitNs = ms(900'000);
 // Far beyond what one run costs even in a sanitizer build; only a run that no longer moves the
 // virtual clock gets here.
 constexpr std::chrono::seconds kHangAfter{300};
-constexpr std::size_t kLongestTypedLine = 255;
 // Keys reach the keyboard at steps of the virtual clock this far apart, four to a frame.
 constexpr std::int64_t kKeyStepNs = 5'000'000;
 constexpr std::array<float, 2> kDefaultSuitColours{40, 32};
@@ -383,17 +385,82 @@ std::set<std::string> entries_of(const fs::path& folder) {
   return names;
 }
 
+// What a run finds in its data folder: nothing (its first start), what a first start that was
+// killed left, or things a save must neither follow nor wait on. Each is made with the defaults a
+// first start writes, so the game plays the same.
+struct StartState {
+  const char* label;
+  std::function<void(const fs::path& outside)> make;
+  // Entries of the player folders that are not the game's and stay as they are.
+  std::set<std::string> planted;
+};
+
+void put_default_set(const fs::path& where) {
+  fs::create_directories(where / "player1");
+  fs::create_directories(where / "player2");
+  test::put_file_bytes(where / "player1/name1.dat", "PLAYER 1\r\n");
+  test::put_file_bytes(where / "player1/suit1.dat", " 40\r\n");
+  test::put_file_bytes(where / "player2/name2.dat", "PLAYER 2\r\n");
+  test::put_file_bytes(where / "player2/suit2.dat", " 32\r\n");
+}
+
+const StartState kStartStates[] = {
+    {"a fresh folder", [](const fs::path&) {}, {}},
+    {"a first start killed while it built the defaults",
+     [](const fs::path&) {
+       fs::create_directories(".first-start.k1LLed/player1");
+       test::put_file_bytes(".first-start.k1LLed/player1/name1.dat", "PLAYER 1\r\n");
+     },
+     {}},
+    {"a first start killed while it moved the defaults into place",
+     [](const fs::path&) {
+       put_default_set(".first-start");
+       fs::rename(".first-start/player1", "player1");
+     },
+     {}},
+    {"a name file that is a link to a file elsewhere",
+     [](const fs::path& outside) {
+       put_default_set(".");
+       fs::rename("player1/name1.dat", outside / "name1.dat");
+       fs::create_symlink(outside / "name1.dat", "player1/name1.dat");
+     },
+     {}},
+    {"a link and a named pipe at an earlier version's temporary names",
+     [](const fs::path& outside) {
+       put_default_set(".");
+       fs::create_symlink(outside / "name1.dat", "player1/name1.dat.tmp");
+       ::mkfifo("player2/suit2.dat.tmp", 0600);
+     },
+     {"player1/name1.dat.tmp", "player2/suit2.dat.tmp"}},
+};
+
+// Nothing outside the data folder changes, and what was planted in it stays as it was.
+void expect_outside_untouched(const StartState& start, const fs::path& outside) {
+  if (fs::exists(outside / "name1.dat")) {
+    EXPECT_EQ(test::file_bytes(outside / "name1.dat"), "PLAYER 1\r\n") << start.label;
+  }
+  for (const std::string& planted : start.planted) {
+    EXPECT_TRUE(fs::is_symlink(planted) || fs::is_fifo(planted)) << planted;
+  }
+}
+
 // Both folders hold their two files and nothing else (no half-written copy, no file whose name
-// has a backslash in it); every file is one line ending in CR LF that the next start can read.
-void expect_profiles_readable() {
+// has a backslash in it, nothing left of a first start); every file is one line ending in CR LF
+// that the next start can read.
+void expect_profiles_readable(const std::set<std::string>& planted) {
   EXPECT_EQ(entries_of("."), (std::set<std::string>{"player1", "player2"}));
   for (std::size_t p = 0; p < ProfileFileTable.size(); ++p) {
     const ProfileFileNames& files = ProfileFileTable[p];
     const std::string name_file(files.name_read);
     const std::string suit_file(files.suit);
-    EXPECT_EQ(entries_of(files.folder),
-              (std::set<std::string>{fs::path(name_file).filename().string(),
-                                     fs::path(suit_file).filename().string()}));
+    std::set<std::string> expected{fs::path(name_file).filename().string(),
+                                   fs::path(suit_file).filename().string()};
+    for (const std::string& path : planted) {
+      if (fs::path(path).parent_path() == files.folder) {
+        expected.insert(fs::path(path).filename().string());
+      }
+    }
+    EXPECT_EQ(entries_of(files.folder), expected);
     for (const std::string& file : {name_file, suit_file}) {
       const std::string bytes = test::file_bytes(file);
       EXPECT_TRUE(bytes.ends_with("\r\n")) << file;
@@ -430,6 +497,10 @@ void soak_run(std::uint64_t seed, SoakFigures& figures) {
   const TimeOfDay clock{random.below(24), random.below(60), random.below(60), random.below(100)};
 
   test::TemporaryWorkingDirectory directory;
+  const test::TemporaryDirectory outside;
+  const StartState& start = kStartStates[seed % std::size(kStartStates)];
+  SCOPED_TRACE(start.label);
+  start.make(outside.path());
   test::TestPlatform t(kRunLimitNs, clock);
   test::Ticker ticker(t.host, kRunLimitNs, kKeyStepNs);
   ticker.set_action(KeyFeeder(t, random, style, one_player));
@@ -446,7 +517,8 @@ void soak_run(std::uint64_t seed, SoakFigures& figures) {
   if (!time_limit) {
     EXPECT_LT(t.host.now_ns(), kRunLimitNs);
   }
-  expect_profiles_readable();
+  expect_profiles_readable(start.planted);
+  expect_outside_untouched(start, outside.path());
 
   const Tally tally = tally_run(t.host);
   // Nothing takes a steady player out of the first cup but its end.

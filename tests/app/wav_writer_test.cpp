@@ -1,6 +1,9 @@
 #include "app/headless/wav_writer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,10 +16,13 @@
 #include <vector>
 
 #include "platform/tone_renderer.h"
+#include "support/temp_dir.h"
 #include "support/test_platform.h"
 
 namespace framberg {
 namespace {
+
+using test::ms;
 
 constexpr double kPeriodSeconds = 2048.0 / 1193182.0;
 
@@ -153,6 +159,55 @@ TEST(WavWriterTest, SamplePositionsComeFromExactTimes) {
   EXPECT_EQ(samples.size(), 17640u);
   EXPECT_NE(samples[14699], 0);  // the last tone ends at 333.333 ms = sample 14700
   EXPECT_EQ(samples[14700], 0);
+}
+
+TEST(WavWriterTest, TheFileWrittenBlockByBlockHoldsTheSamplesRenderedAtOnce) {
+  // Five seconds, several blocks: tones that run across block ends, back to back with a change of
+  // frequency, one continuing another, and a late one that overlaps its predecessor.
+  const std::vector<SoundItem> items = {{ms(100), ms(1'600), 440},
+                                        {ms(1'600), ms(2'900), 523},
+                                        {ms(2'900), ms(3'100.5), 523},
+                                        {ms(3'000), ms(3'400), 330},
+                                        {ms(4'000), ms(4'000.01), 1000}};
+  const std::int64_t end_ns = ms(5'000.7);
+  const std::string path = temp_path("blocks");
+  ASSERT_TRUE(write_wav(path, items, end_ns));
+  const std::vector<std::int16_t> samples = read_wav(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(samples, render_sound(items, end_ns));
+}
+
+TEST(WavWriterTest, ASoundLongerThanTheFormatHoldsIsRefusedBeforeAnythingIsWritten) {
+  const std::string path = temp_path("too_long");
+  // One sample past what the 32-bit sizes of the header can count.
+  const std::int64_t end_ns = (kWavMostSamples + 1) * 1'000'000'000LL / kWavSampleRate + 1;
+  const WriteResult written = write_wav(path, {{0, ms(10), 440}}, end_ns);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.error,
+            "a WAV file holds at most 13:31:35 of sound (4 GiB); this run's lasts 13:31:35");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(WavWriterTest, AWriteCutShortLeavesTheEarlierFileAsItWasAndNothingElse) {
+  test::TemporaryDirectory dir;
+  const std::string path = dir.file("run.wav");
+  test::put_file_bytes(path, "an earlier run\n");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // As on a disk that fills up: writes past 100 kB fail.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100'000, 100'000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const WriteResult written = write_wav(path, {{0, ms(5'000), 440}}, ms(5'000));
+    ::_exit(!written && written.error == "File too large" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::file_bytes(path), "an earlier run\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(WavWriterTest, AnUnwritablePathFails) {

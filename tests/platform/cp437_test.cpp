@@ -27,6 +27,16 @@ TEST(Cp437Test, CharactersOfTheUpperHalfBecomeTheirBytes) {
   }
 }
 
+TEST(Cp437Test, EveryByteComesBackFromItsCharacter) {
+  EXPECT_EQ(cp437_to_utf8('A'), "A");
+  EXPECT_EQ(cp437_to_utf8(0x82), "\u00E9");
+  EXPECT_EQ(cp437_to_utf8(0xC4), "\u2500");
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    EXPECT_EQ(utf8_to_cp437(cp437_to_utf8(static_cast<std::uint8_t>(byte))), one) << byte;
+  }
+}
+
 TEST(Cp437Test, CharactersTheCodePageLacksAreDropped) {
   EXPECT_EQ(utf8_to_cp437("a\u20ACb"), "ab");      // euro sign
   EXPECT_EQ(utf8_to_cp437("x\U0001F600y"), "xy");  // four-byte character

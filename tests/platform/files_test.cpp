@@ -1,13 +1,20 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "platform/number_format.h"
 #include "platform/stop.h"
@@ -22,12 +29,84 @@ using test::file_bytes;
 using test::put_file_bytes;
 using test::stop_message;
 
+// The user nobody, for the files of another user.
+constexpr uid_t kOtherUser = 65534;
+// A save takes a millisecond or so; one still running after this waits on something.
+constexpr std::chrono::seconds kSaveHangs{5};
+
+// The stop as standard error shows it, or "no stop".
+template <typename Call>
+std::string stop_report_of(Call&& call) {
+  try {
+    call();
+  } catch (const GameStop& stop) {
+    return stop_report(stop);
+  }
+  return "no stop";
+}
+
+std::set<std::string> entries_of(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A save in a process of its own, so that one that hangs can be ended: "saved", the stop's
+// report, or "hung". With a user, the process saves as that user.
+std::string save_in_child(const std::string& name, const std::string& text,
+                          std::optional<uid_t> user = {}) {
+  int report[2];
+  if (::pipe(report) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(report[0]);
+    if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(4);
+    std::string outcome = "saved";
+    try {
+      write_text_file(name, text);
+    } catch (const GameStop& stop) {
+      outcome = stop_report(stop);
+    }
+    const ssize_t written = ::write(report[1], outcome.data(), outcome.size());
+    ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 5);
+  }
+  ::close(report[1]);
+  const auto until = std::chrono::steady_clock::now() + kSaveHangs;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ::close(report[0]);
+      return "hung";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::string outcome;
+  char buffer[256];
+  for (ssize_t count; (count = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+    outcome.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0
+             ? outcome
+             : "ended with status " + std::to_string(status);
+}
+
+fs::file_type type_of(const fs::path& path) { return fs::symlink_status(path).type(); }
+
+mode_t permission_bits(const char* path) {
+  struct stat status {};
+  return ::lstat(path, &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
 // Each test runs in a fresh working directory, as the game reads and writes relative names.
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory("player1"); }
 
- private:
   test::TemporaryWorkingDirectory directory_;
 };
 
@@ -35,6 +114,7 @@ TEST_F(FilesTest, WritesTheTextAndCrLf) {
   write_text_file("player1/name1.dat", "JOHN");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "JOHN\r\n");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
+  EXPECT_EQ(entries_of("player1"), std::set<std::string>{"name1.dat"});
 }
 
 TEST_F(FilesTest, BackslashSeparatesDirectoriesToo) {
@@ -68,15 +148,22 @@ TEST_F(FilesTest, ReadsTheFirstItemOfTheFirstLine) {
   }
 }
 
-TEST_F(FilesTest, ReadingStopsWithTheReasonItFailed) {
+// Standard error names the file, as the game names it, whichever separator it was given with.
+TEST_F(FilesTest, ReadingStopsWithTheReasonItFailedAndTheFile) {
   put_file_bytes("player1/empty.dat", "");
   fs::create_directory("player1/folder.dat");
-  EXPECT_EQ(stop_message([] { read_text_file("player1/missing.dat"); }), "File not found");
-  EXPECT_EQ(stop_message([] { read_text_file("nowhere/name1.dat"); }), "Path not found");
-  EXPECT_EQ(stop_message([] { read_text_file("nowhere\\name1.dat"); }), "Path not found");
-  EXPECT_EQ(stop_message([] { read_text_file("missing.dat"); }), "File not found");
-  EXPECT_EQ(stop_message([] { read_text_file("player1/empty.dat"); }), "Input past end of file");
-  EXPECT_EQ(stop_message([] { read_text_file("player1/folder.dat"); }), "Path/File access error");
+  const std::pair<const char*, const char*> cases[] = {
+      {"player1/missing.dat", "player1/missing.dat: File not found"},
+      {"nowhere/name1.dat", "nowhere/name1.dat: Path not found"},
+      {"nowhere\\name1.dat", "nowhere/name1.dat: Path not found"},
+      {"missing.dat", "missing.dat: File not found"},
+      {"player1/empty.dat", "player1/empty.dat: Input past end of file"},
+      {"player1\\empty.dat", "player1/empty.dat: Input past end of file"},
+      {"player1/folder.dat", "player1/folder.dat: Path/File access error"},
+  };
+  for (const auto& [name, report] : cases) {
+    EXPECT_EQ(stop_report_of([name] { read_text_file(name); }), report);
+  }
 }
 
 TEST_F(FilesTest, PipeInTheFilesPlaceDoesNotHang) {
@@ -92,17 +179,98 @@ TEST_F(FilesTest, HugeFileIsReadOnlyAsFarAsItsFirstLine) {
 }
 
 TEST_F(FilesTest, WritingIntoAMissingDirectoryStopsWithPathNotFound) {
-  EXPECT_EQ(stop_message([] { write_text_file("player2/name2.dat", "X"); }), "Path not found");
+  EXPECT_EQ(stop_report_of([] { write_text_file("player2/name2.dat", "X"); }),
+            "player2/name2.dat: Path not found");
+  EXPECT_EQ(stop_report_of([] { write_text_file("player2\\name2.dat", "X"); }),
+            "player2/name2.dat: Path not found");
   EXPECT_FALSE(fs::exists("player2"));
 }
 
-TEST_F(FilesTest, FailedWriteLeavesTheOldFileAsItWas) {
+// What may stand beside a profile file: something left at the name an earlier version used for
+// its temporary file, or put there by someone else; or the profile file itself a link.
+struct PlantedCase {
+  const char* label;
+  const char* name;
+  std::function<void(const char*)> plant;
+  fs::file_type type;
+};
+
+const PlantedCase kPlantedCases[] = {
+    {"link to a file elsewhere", "player1/name1.dat.tmp",
+     [](const char* name) { fs::create_symlink("../outside.dat", name); }, fs::file_type::symlink},
+    {"named pipe", "player1/name1.dat.tmp", [](const char* name) { ::mkfifo(name, 0600); },
+     fs::file_type::fifo},
+    {"folder", "player1/name1.dat.tmp", [](const char* name) { fs::create_directory(name); },
+     fs::file_type::directory},
+    {"file nobody may write", "player1/name1.dat.tmp",
+     [](const char* name) {
+       put_file_bytes(name, "STALE\r\n");
+       ::chmod(name, 0444);
+     },
+     fs::file_type::regular},
+    {"profile file a link to a file elsewhere", "player1/name1.dat",
+     [](const char* name) {
+       fs::remove(name);
+       fs::create_symlink("../outside.dat", name);
+     },
+     fs::file_type::symlink},
+};
+
+TEST_F(FilesTest, ASaveNeverWritesThroughALinkNorWaitsOnAPipeNorIsBlockedByALeftover) {
+  for (const PlantedCase& planted : kPlantedCases) {
+    SCOPED_TRACE(planted.label);
+    fs::remove_all("player1");
+    fs::create_directory("player1");
+    put_file_bytes("outside.dat", "OUTSIDE\r\n");
+    write_text_file("player1/name1.dat", "OLD");
+    planted.plant(planted.name);
+    ASSERT_EQ(type_of(planted.name), planted.type);
+
+    EXPECT_EQ(save_in_child("player1\\name1.dat", "NEW"), "saved");
+    // The profile file is a file of its own: a link in its place is replaced, never followed.
+    EXPECT_EQ(type_of("player1/name1.dat"), fs::file_type::regular);
+    EXPECT_EQ(file_bytes("player1/name1.dat"), "NEW\r\n");
+    EXPECT_EQ(file_bytes("outside.dat"), "OUTSIDE\r\n");
+    if (std::string(planted.name) != "player1/name1.dat") {
+      // Nobody else's thing is touched.
+      EXPECT_EQ(type_of(planted.name), planted.type);
+      EXPECT_EQ(entries_of("player1"), (std::set<std::string>{"name1.dat", "name1.dat.tmp"}));
+    } else {
+      EXPECT_EQ(entries_of("player1"), std::set<std::string>{"name1.dat"});
+    }
+  }
+}
+
+// The profile and its folder are the player's; the stale file beside it is another user's.
+TEST_F(FilesTest, AStaleTemporaryFileOfAnotherUserDoesNotBlockTheSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
   write_text_file("player1/name1.dat", "OLD");
-  // The temporary file cannot be made where a directory of its name stands.
-  fs::create_directory("player1/name1.dat.tmp");
-  EXPECT_EQ(stop_message([] { write_text_file("player1/name1.dat", "NEW"); }),
-            "Path/File access error");
-  EXPECT_EQ(file_bytes("player1/name1.dat"), "OLD\r\n");
+  put_file_bytes("player1/name1.dat.tmp", "STALE\r\n");
+  ::chmod("player1/name1.dat.tmp", 0644);
+  for (const char* path : {".", "player1", "player1/name1.dat"}) {
+    ASSERT_EQ(::chown(path, kOtherUser, kOtherUser), 0) << path;
+  }
+  EXPECT_EQ(save_in_child("player1\\name1.dat", "NEW", kOtherUser), "saved");
+  EXPECT_EQ(file_bytes("player1/name1.dat"), "NEW\r\n");
+  EXPECT_EQ(file_bytes("player1/name1.dat.tmp"), "STALE\r\n");
+  struct stat status {};
+  ASSERT_EQ(::stat("player1/name1.dat", &status), 0);
+  EXPECT_EQ(status.st_uid, kOtherUser);
+}
+
+TEST_F(FilesTest, ASaveKeepsThePermissionBitsOfTheFileItReplaces) {
+  const mode_t previous_mask = ::umask(022);
+  write_text_file("player1/name1.dat", "FIRST");
+  EXPECT_EQ(permission_bits("player1/name1.dat"), 0644u);
+  for (const mode_t bits : {0600, 0640, 0444, 0664}) {
+    ASSERT_EQ(::chmod("player1/name1.dat", bits), 0);
+    write_text_file("player1/name1.dat", "AGAIN");
+    EXPECT_EQ(permission_bits("player1/name1.dat"), bits) << std::oct << bits;
+  }
+  ::umask(077);
+  write_text_file("player1/suit1.dat", " 40");
+  EXPECT_EQ(permission_bits("player1/suit1.dat"), 0600u);
+  ::umask(previous_mask);
 }
 
 TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
@@ -114,20 +282,22 @@ TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
   rlimit small = previous;
   small.rlim_cur = 4;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string message = stop_message([] { write_text_file("player1/name1.dat", "NEWER"); });
+  const std::string report = stop_report_of([] { write_text_file("player1\\name1.dat", "NEWER"); });
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(message, "Disk full");
+  EXPECT_EQ(report, "player1/name1.dat: Disk full");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "OLD\r\n");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
+  EXPECT_EQ(entries_of("player1"), std::set<std::string>{"name1.dat"});
 }
 
 TEST_F(FilesTest, FailedRenameRemovesTheTemporaryFile) {
   fs::create_directory("player1/name1.dat");
   fs::create_directory("player1/name1.dat/inside");
-  EXPECT_EQ(stop_message([] { write_text_file("player1/name1.dat", "NEW"); }),
-            "Path/File access error");
+  EXPECT_EQ(stop_report_of([] { write_text_file("player1/name1.dat", "NEW"); }),
+            "player1/name1.dat: Path/File access error");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
+  EXPECT_EQ(entries_of("player1"), std::set<std::string>{"name1.dat"});
   EXPECT_TRUE(fs::is_directory("player1/name1.dat/inside"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,99 @@ TEST(HeadlessHostTest, PrintsAreRecordedWithTheirTime) {
   EXPECT_EQ(print.colour, 11);
   EXPECT_EQ(print.text, "HI");
   EXPECT_TRUE(t.host.display_open());
+}
+
+// The poll at which polling one by one from start_ns, 0.01 ms a poll, first reaches t_ns.
+std::int64_t poll_reaching(std::int64_t start_ns, std::int64_t t_ns) {
+  return start_ns + (t_ns - start_ns + kEmptyPollNs - 1) / kEmptyPollNs * kEmptyPollNs;
+}
+
+// Polls until a key comes, doing `round` each time round; how many rounds it took.
+int spin_until_key(test::TestPlatform& t, const std::function<void(int)>& round) {
+  for (int rounds = 1;; ++rounds) {
+    round(rounds);
+    if (!t.platform.keys.poll_key().empty()) return rounds;
+  }
+}
+
+TEST(HeadlessHostTest, AKeyLoopDoingNothingElseJumpsToItsNextEventOnTheSamePoll) {
+  // Starts off the 0.01 ms grid of a clock at 0, as after a wait.
+  constexpr std::int64_t kStart = 3'337;
+  struct Case {
+    const char* what;
+    std::int64_t key_ns;
+    std::int64_t checkpoint_ns;  // 0: none
+  };
+  const Case cases[] = {
+      {"a key a minute on", ms(60'000) + 5, 0},
+      {"a key on the grid", kStart + 123 * kEmptyPollNs, 0},
+      {"a checkpoint, then a key", ms(5'000), ms(1'000.0004)},
+      {"a checkpoint and a key at one poll", ms(70.0001), ms(70)},
+  };
+  for (const Case& c : cases) {
+    test::TestPlatform t;
+    t.host.wait_until(kStart);
+    std::int64_t checkpoint_at = -1;
+    int box_colour = -1;
+    if (c.checkpoint_ns > 0) {
+      t.host.add_checkpoint(c.checkpoint_ns, [&](const Screen& screen) {
+        checkpoint_at = t.host.now_ns();
+        box_colour = screen.read_pixel(20, 20);
+      });
+    }
+    t.host.add_key(c.key_ns, "k");
+    // As the suit picker: the same box each time round.
+    const int rounds =
+        spin_until_key(t, [&](int) { t.platform.screen.fill_box(10, 10, 50, 50, 40); });
+    EXPECT_EQ(t.host.now_ns(), poll_reaching(kStart, c.key_ns)) << c.what;
+    EXPECT_LT(rounds, 10) << c.what;
+    if (c.checkpoint_ns > 0) {
+      EXPECT_EQ(checkpoint_at, poll_reaching(kStart, c.checkpoint_ns)) << c.what;
+      EXPECT_EQ(box_colour, 40) << c.what;
+    }
+  }
+}
+
+TEST(HeadlessHostTest, AKeyLoopDoingNothingElseReachesTheTimeLimitAtOnce) {
+  test::TestPlatform t(ms(60'000) + 7);
+  bool shot = false;
+  t.host.add_checkpoint(ms(60'000), [&](const Screen&) { shot = true; });
+  t.host.add_key(ms(60'001), "too late");
+  int rounds = 0;
+  EXPECT_THROW(spin_until_key(t, [&](int) { ++rounds; }), TimeLimitReached);
+  EXPECT_TRUE(shot);
+  EXPECT_EQ(t.host.now_ns(), ms(60'000) + 7);
+  EXPECT_LT(rounds, 20);
+}
+
+TEST(HeadlessHostTest, AKeyLoopThatDrawsAnewOrAsksTheHostEachRoundIsPolledOneByOne) {
+  constexpr std::int64_t kStart = 3'337;
+  const std::int64_t key_ns = ms(10.0055);
+  // A round for each empty poll up to the key, and the round that takes it.
+  const int polls = static_cast<int>((poll_reaching(kStart, key_ns) - kStart) / kEmptyPollNs) + 1;
+  struct Case {
+    const char* what;
+    std::function<void(test::TestPlatform&, int)> round;
+  };
+  const Case cases[] = {
+      {"a pixel that changes",
+       [](test::TestPlatform& t, int round) { t.platform.screen.plot_pixel(0, 0, round % 7); }},
+      {"a colour that changes",
+       [](test::TestPlatform& t, int round) { t.platform.screen.set_palette(3, round % 5); }},
+      {"the clock read", [](test::TestPlatform& t, int) { (void)t.host.now_ns(); }},
+      {"a sound queued",
+       [](test::TestPlatform& t, int) {
+         t.host.queue_sound({0, 0, 0});
+       }},
+      {"a print", [](test::TestPlatform& t, int) { t.platform.text.print_text("A", false); }},
+  };
+  for (const Case& c : cases) {
+    test::TestPlatform t;
+    t.host.wait_until(kStart);
+    t.host.add_key(key_ns, "k");
+    EXPECT_EQ(spin_until_key(t, [&](int round) { c.round(t, round); }), polls) << c.what;
+    EXPECT_EQ(t.host.now_ns(), poll_reaching(kStart, key_ns)) << c.what;
+  }
 }
 
 }  // namespace

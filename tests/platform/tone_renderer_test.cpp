@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/live_tones.h"
+
 namespace framberg {
 namespace {
 
@@ -87,6 +89,42 @@ TEST(ToneRendererTest, TheTimelinePlacesHostTimesOnSamples) {
   EXPECT_EQ(renderer.sample_at(5'000'010'417), 513);
   EXPECT_EQ(renderer.sample_at(4'000'000'000), 512 - kRate);
   EXPECT_EQ(renderer.sample_at(3'600'000'000'000 + 5'000'000'000), 512 + 3600LL * kRate);
+}
+
+}  // namespace
+}  // namespace framberg
+
+namespace framberg {
+namespace {
+
+// The live device's view: the first block fixes the timeline a lead ahead of the clock, so a tone
+// queued for now sounds after the lead; an idle device that drifted is set again, a busy one not.
+TEST(LiveTonesTest, ToneQueuedForNowSoundsAfterTheLead) {
+  constexpr std::int64_t kLead = 512;
+  LiveTones tones(kRate, kLead, 1024);
+  const std::int64_t now = 1'000'000'000;
+  tones.add({now, now + 10'000'000, 1000});
+  std::vector<std::int16_t> block(2048);
+  tones.render(block, now);
+  const auto first =
+      std::find_if(block.begin(), block.end(), [](std::int16_t s) { return s != 0; });
+  EXPECT_EQ(first - block.begin(), kLead);
+}
+
+TEST(LiveTonesTest, AnIdleDeviceThatDriftedIsSetAgain) {
+  constexpr std::int64_t kLead = 512;
+  LiveTones tones(kRate, kLead, 1024);
+  std::vector<std::int16_t> block(256);
+  tones.render(block, 0);
+  // The clock has run a second on while the device played only 256 samples; nothing sounds.
+  const std::int64_t now = 1'000'000'000;
+  tones.render(block, now);
+  tones.add({now, now + 10'000'000, 1000});
+  std::vector<std::int16_t> next(2048);
+  tones.render(next, now);
+  const auto first = std::find_if(next.begin(), next.end(), [](std::int16_t s) { return s != 0; });
+  // Set again at the idle block: the tone comes a lead after that block's start.
+  EXPECT_EQ(first - next.begin(), kLead - 256);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 
 #include "cup/cup.h"
 #include "game/player_profile.h"
+#include "platform/line_input.h"
 #include "platform/stop.h"
 #include "shell/profiles.h"
+#include "support/frame_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_game.h"
 
@@ -95,6 +97,7 @@ void make_state(const ProfileState& state) {
 std::string raw(const char* text, std::size_t size) { return std::string(text, size); }
 
 const std::string kLongName(kLongestLineRead, 'A');
+const std::string kLongestName(kLongestTypedLine, 'A');
 const std::string kLongNumber(kLongestLineRead, '9');
 
 const ProfileState kStates[] = {
@@ -112,8 +115,15 @@ const ProfileState kStates[] = {
     {"EmptyFirstLine", 1, false, Make::bytes, "\r\nBO\r\n", std::nullopt, ""},
     {"NameEndsAtItsComma", 1, false, Make::bytes, "ANN, BO\r\n", std::nullopt, "ANN"},
     {"QuotedNameKeepsItsComma", 1, false, Make::bytes, "\"ANN, BO\"\r\n", std::nullopt, "ANN, BO"},
-    {"NameOfOneMegabyte", 0, false, Make::bytes, kLongName + "\r\n", std::nullopt, kLongName},
-    {"LongerLineIsCut", 0, false, Make::bytes, kLongName + kLongName, std::nullopt, kLongName},
+    // A name is cut to the longest line a player can type.
+    {"NameOfTheLongestTypedLine", 0, false, Make::bytes, kLongestName + "\r\n", std::nullopt,
+     kLongestName},
+    {"NameOneLongerIsCut", 0, false, Make::bytes, kLongestName + "B\r\n", std::nullopt,
+     kLongestName},
+    {"QuotedLongNameIsCut", 1, false, Make::bytes, "\"" + kLongestName + "BC\"\r\n", std::nullopt,
+     kLongestName},
+    {"NameOfOneMegabyte", 0, false, Make::bytes, kLongName + "\r\n", std::nullopt, kLongestName},
+    {"LongerLineIsCut", 0, false, Make::bytes, kLongName + kLongName, std::nullopt, kLongestName},
     {"BinaryName", 1, false, Make::bytes, raw("A\0B\x01\xFF\r\n", 7), std::nullopt,
      raw("A\0B\x01\xFF", 5)},
 
@@ -199,6 +209,37 @@ TEST(OddSuitColours, ACupRunsWithTheColourLoadedInstead) {
   EXPECT_EQ(heads, (std::vector<int>{40, 42}));
   EXPECT_EQ(t.state.cup.round_number, 2);
   EXPECT_EQ(file_bytes("player1/suit1.dat"), " 300\r\n");
+}
+
+// A name longer than a player can type, printed over the scene, would hide the terrain the
+// jumper senses: the same keys would land elsewhere, or the jump stop the game.
+TEST(LongNames, AJumpLandsWhereItWouldWithAShortName) {
+  std::vector<float> distances;
+  for (const std::size_t length : {8, 255, 400, 942, 5000}) {
+    SCOPED_TRACE(length);
+    TemporaryWorkingDirectory directory;
+    create_profiles_on_first_run();
+    put_file_bytes("player1/name1.dat", std::string(length, 'N') + "\r\n");
+    TestGame t(ms(7'000));
+    t.platform.open_screen();
+    t.state.options.one_player = 0;
+    // The start, a takeoff at X = 40, and the result shown until the time limit.
+    t.host.add_key(ms(100), " ");
+    Ticker ticker(t.host, ms(7'000));
+    ticker.set_action(keys_in_frames(t, {{40, " "}}));
+    std::string stop = "no stop";
+    try {
+      start_cup(t.platform, t.state, load_profiles);
+    } catch (const TimeLimitReached&) {
+    } catch (const GameStop& game_stop) {
+      stop = game_stop.what();
+    }
+    EXPECT_EQ(stop, "no stop");
+    EXPECT_EQ(t.state.players[0].name.size(), std::min<std::size_t>(length, kLongestTypedLine));
+    distances.push_back(t.state.jump.distance);
+  }
+  EXPECT_GT(distances[0], 0);
+  EXPECT_EQ(distances, std::vector<float>(distances.size(), distances[0]));
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "shell/profiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 
+#include "child_outcome.h"
 #include "game/player_profile.h"
+#include "platform/stop.h"
 #include "support/stop_message.h"
 #include "support/temp_dir.h"
 
@@ -14,6 +22,30 @@ namespace framberg::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::set<std::string> entries_of(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+void put_default_set(const fs::path& where) {
+  fs::create_directories(where / "player1");
+  fs::create_directories(where / "player2");
+  put_file_bytes(where / "player1/name1.dat", "PLAYER 1\r\n");
+  put_file_bytes(where / "player1/suit1.dat", " 40\r\n");
+  put_file_bytes(where / "player2/name2.dat", "PLAYER 2\r\n");
+  put_file_bytes(where / "player2/suit2.dat", " 32\r\n");
+}
+
+// The data folder holds the two player folders, each its two files, and nothing else.
+void expect_only_the_profiles() {
+  EXPECT_EQ(entries_of("."), (std::set<std::string>{"player1", "player2"}));
+  EXPECT_EQ(entries_of("player1"), (std::set<std::string>{"name1.dat", "suit1.dat"}));
+  EXPECT_EQ(entries_of("player2"), (std::set<std::string>{"name2.dat", "suit2.dat"}));
+}
 
 class ProfilesTest : public ::testing::Test {
  protected:
@@ -62,6 +94,117 @@ TEST_F(ProfilesTest, OneFolderAloneIsNeverCompleted) {
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(load_stop_message(), "Path not found");
   }
+}
+
+// What a first start that was cut short (killed, or the machine went down) leaves in the data
+// folder; the next start finishes the default set, and a folder the player has written to is
+// kept.
+struct UnfinishedCase {
+  const char* label;
+  std::function<void()> leave;
+  const char* name1;
+  const char* name2;
+};
+
+const UnfinishedCase kUnfinishedCases[] = {
+    {"build cut short",
+     [] {
+       fs::create_directories(".first-start.Ab12Cd/player1");
+       put_file_bytes(".first-start.Ab12Cd/player1/name1.dat", "PLAYER 1\r\n");
+     },
+     "PLAYER 1", "PLAYER 2"},
+    {"set complete, nothing moved", [] { put_default_set(".first-start"); }, "PLAYER 1",
+     "PLAYER 2"},
+    {"player 1 moved, player 2 not",
+     [] {
+       put_default_set(".first-start");
+       fs::rename(".first-start/player1", "player1");
+     },
+     "PLAYER 1", "PLAYER 2"},
+    {"both moved, the set's folder left",
+     [] {
+       put_default_set(".first-start");
+       fs::rename(".first-start/player1", "player1");
+       fs::rename(".first-start/player2", "player2");
+     },
+     "PLAYER 1", "PLAYER 2"},
+    {"a set left beside the player's own profiles",
+     [] {
+       put_default_set(".");
+       put_file_bytes("player1/name1.dat", "ANN\r\n");
+       put_file_bytes("player2/name2.dat", "BO\r\n");
+       put_default_set(".first-start");
+     },
+     "ANN", "BO"},
+};
+
+TEST_F(ProfilesTest, AFirstStartCutShortIsFinishedByTheNext) {
+  for (const UnfinishedCase& unfinished : kUnfinishedCases) {
+    SCOPED_TRACE(unfinished.label);
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry);
+    unfinished.leave();
+    EXPECT_EQ(stop_message([] { create_profiles_on_first_run(); }), "no stop");
+    EXPECT_EQ(load_stop_message(), "no stop");
+    EXPECT_EQ(players[0].name, unfinished.name1);
+    EXPECT_EQ(players[1].name, unfinished.name2);
+    EXPECT_EQ(players[0].suit_colour, 40);
+    EXPECT_EQ(players[1].suit_colour, 32);
+    expect_only_the_profiles();
+  }
+}
+
+TEST_F(ProfilesTest, FirstStartOnAFullDiskLeavesNothingAndTheNextStartWorks) {
+  // A file-size limit of 4 bytes makes the first file, "PLAYER 1\r\n", fail part-way.
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string report = "no stop";
+  try {
+    create_profiles_on_first_run();
+  } catch (const GameStop& stop) {
+    report = stop_report(stop);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(report, "player1/name1.dat: Disk full");
+  EXPECT_TRUE(entries_of(".").empty());
+
+  create_profiles_on_first_run();
+  load_profiles(players);
+  EXPECT_EQ(players[0].name, "PLAYER 1");
+  EXPECT_EQ(players[1].name, "PLAYER 2");
+  expect_only_the_profiles();
+}
+
+// A data folder the player may not write (as on a read-only disk) says so.
+TEST_F(ProfilesTest, FirstStartWhereThePlayerMayNotWriteSaysPermissionDenied) {
+  if (::geteuid() == 0) {
+    // Root may write anywhere: the first start runs as another user, in root's folder.
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(); }, kOtherUser),
+              "player1: Permission denied");
+  } else {
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(); }),
+              "player1: Permission denied");
+    ::chmod(".", 0755);
+  }
+  EXPECT_TRUE(entries_of(".").empty());
+}
+
+TEST_F(ProfilesTest, DamagedProfilesAreReportedWithTheirFile) {
+  create_profiles_on_first_run();
+  put_file_bytes("player1/name1.dat", "");
+  std::string report;
+  try {
+    load_profiles(players);
+  } catch (const GameStop& stop) {
+    report = stop_report(stop);
+  }
+  EXPECT_EQ(report, "player1/name1.dat: Input past end of file");
 }
 
 struct SuitCase {

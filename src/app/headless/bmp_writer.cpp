@@ -1,7 +1,5 @@
 #include "app/headless/bmp_writer.h"
 
-#include <fstream>
-
 #include "platform/display_colour.h"
 #include "platform/screen.h"
 
@@ -62,13 +60,11 @@ std::vector<std::uint8_t> encode_bmp(const Screen& screen) {
   return out;
 }
 
-bool write_bmp(const std::string& path, const Screen& screen) {
+WriteResult write_bmp(const std::string& path, const Screen& screen) {
   const std::vector<std::uint8_t> bytes = encode_bmp(screen);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
+  OutputFile file(path);
+  file.write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  return file.finish();
 }
 
 }  // namespace framberg

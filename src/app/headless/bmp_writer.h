@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/output_file.h"
+
 namespace framberg {
 
 class Screen;
@@ -12,7 +14,7 @@ class Screen;
 // now, the pixel values are the screen's colour indices.
 std::vector<std::uint8_t> encode_bmp(const Screen& screen);
 
-// False if the file cannot be written.
-[[nodiscard]] bool write_bmp(const std::string& path, const Screen& screen);
+// Written whole or not at all (OutputFile).
+[[nodiscard]] WriteResult write_bmp(const std::string& path, const Screen& screen);
 
 }  // namespace framberg

@@ -1,15 +1,21 @@
 #include "app/headless/headless_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "app/headless/bmp_writer.h"
+#include "app/headless/escape_field.h"
 #include "app/headless/key_script.h"
 #include "app/headless/run_logs.h"
 #include "app/headless/wav_writer.h"
@@ -21,10 +27,11 @@ namespace framberg {
 namespace {
 
 constexpr std::int64_t kDefaultRunAfterScriptNs = 60'000 * kNsPerMs;
+constexpr std::size_t kReadBytes = 64 * 1024;
 
 constexpr std::string_view kUsage =
-    "usage: framberg-headless [--script FILE] [--out DIR] [--clock HH:MM:SS.hh] [--until MS] "
-    "[--wav FILE]";
+    "usage: framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] "
+    "[--clock HH:MM:SS.hh] [--until MS] [--wav FILE]";
 
 std::optional<int> two_digit_field(std::string_view text, int highest) {
   if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
@@ -35,19 +42,100 @@ std::optional<int> two_digit_field(std::string_view text, int highest) {
   return value <= highest ? std::optional(value) : std::nullopt;
 }
 
-bool read_script(const std::string& path, std::istream& in, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Feeds the script to the reader a piece at a time (a pipe or a FIFO is read to its end like
+// standard input); the reason it could not be read, empty if it could. The reader throws
+// KeyScriptError for a bad line or a script past its limits, so /dev/zero stops after 64 KiB.
+std::string read_script(const std::string& path, std::istream& in, KeyScriptReader& reader) {
+  std::vector<char> buffer(kReadBytes);
+  if (path == "-") {
+    for (;;) {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      reader.add({buffer.data(), static_cast<std::size_t>(in.gcount())});
+      if (in.bad()) return "a read error";
+      if (!in) return {};
+    }
+  }
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::strerror(errno);
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::strerror(errno);
+    if (got == 0) return {};
+    reader.add({buffer.data(), static_cast<std::size_t>(got)});
+  }
+}
+
+// Makes the folder if it is missing; the reason it is not a folder now, empty if it is.
+std::string make_folder(const std::string& dir) {
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  std::error_code looked;
+  if (std::filesystem::is_directory(dir, looked)) return {};
+  if (made) return made.message();
+  if (looked) return looked.message();
+  return "not a folder";
 }
 
 std::string path_in(const std::string& dir, const std::string& name) {
   return (std::filesystem::path(dir) / name).string();
+}
+
+// An earlier run's file under an output's name goes before the run, so that a run that never
+// finishes cannot leave it looking like its own. Only a plain file: a device or a link to one
+// named as an output stays.
+void remove_earlier_output(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+}
+
+// The working folder changed for the run and changed back, by a handle on the old one, so that
+// even a renamed or unreachable path leads back.
+class WorkingFolderChange {
+ public:
+  WorkingFolderChange() = default;
+  ~WorkingFolderChange() {
+    if (previous_ >= 0) {
+      [[maybe_unused]] const int back = ::fchdir(previous_);
+      ::close(previous_);
+    }
+  }
+  WorkingFolderChange(const WorkingFolderChange&) = delete;
+  WorkingFolderChange& operator=(const WorkingFolderChange&) = delete;
+
+  // The reason the folder could not be entered, empty once it is.
+  std::string enter(const std::string& dir) {
+    previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (previous_ < 0) return std::strerror(errno);
+    if (::chdir(dir.c_str()) != 0) {
+      const std::string reason = std::strerror(errno);
+      ::close(previous_);
+      previous_ = -1;
+      return reason;
+    }
+    return {};
+  }
+
+ private:
+  int previous_ = -1;
+};
+
+std::string absolute_path(const std::string& path, std::error_code& error) {
+  return std::filesystem::absolute(path, error).string();
 }
 
 enum class Outcome { ended, stopped, time_limit };
@@ -77,8 +165,8 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const bool known = name == "--script" || name == "--out" || name == "--clock" ||
-                       name == "--until" || name == "--wav";
+    const bool known = name == "--script" || name == "--out" || name == "--data-dir" ||
+                       name == "--clock" || name == "--until" || name == "--wav";
     if (!known) throw UsageError("unknown argument: " + std::string(args[i]));
     if (!value && i + 1 < args.size()) value = args[++i];
     if (!value || value->empty()) throw UsageError(std::string(name) + " needs a value");
@@ -87,6 +175,8 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
       options.script_path = *value;
     } else if (name == "--out") {
       options.out_dir = *value;
+    } else if (name == "--data-dir") {
+      options.data_dir = *value;
     } else if (name == "--clock") {
       const auto clock = parse_time_of_day(*value);
       if (!clock) throw UsageError("--clock needs HH:MM:SS.hh, not " + std::string(*value));
@@ -105,33 +195,74 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
 
 int run_headless(const HeadlessOptions& options, const GameProgram& program, std::istream& in,
                  std::ostream& out, std::ostream& err) {
-  std::string script_text;
-  if (!read_script(options.script_path, in, script_text)) {
-    err << "framberg-headless: cannot read the script " << options.script_path << '\n';
-    return kExitUsage;
-  }
+  const auto complain = [&err](const std::string& message) {
+    err << "framberg-headless: " << message << '\n';
+  };
   KeyScript script;
   try {
-    script = parse_key_script(script_text);
+    KeyScriptReader reader;
+    if (const std::string reason = read_script(options.script_path, in, reader); !reason.empty()) {
+      complain("cannot read the script " + escape_field(options.script_path) + ": " + reason);
+      return kExitUsage;
+    }
+    script = reader.finish();
   } catch (const KeyScriptError& error) {
-    err << "framberg-headless: " << options.script_path << ", " << error.what() << '\n';
+    complain(escape_field(options.script_path) + ", " + error.what());
     return kExitUsage;
   }
-  std::error_code error;
-  std::filesystem::create_directories(options.out_dir, error);
-  if (!std::filesystem::is_directory(options.out_dir)) {
-    err << "framberg-headless: cannot make the folder " << options.out_dir << '\n';
+
+  std::string out_dir = options.out_dir;
+  std::optional<std::string> wav_path = options.wav_path;
+  if (const std::string reason = make_folder(out_dir); !reason.empty()) {
+    complain("cannot make the folder " + escape_field(out_dir) + ": " + reason);
     return kExitUsage;
   }
+  if (::access(out_dir.c_str(), W_OK | X_OK) != 0) {
+    complain("cannot write into the folder " + escape_field(out_dir) + ": " + std::strerror(errno));
+    return kExitUsage;
+  }
+  WorkingFolderChange data_folder;
+  if (options.data_dir) {
+    if (const std::string reason = make_folder(*options.data_dir); !reason.empty()) {
+      complain("cannot make the folder " + escape_field(*options.data_dir) + ": " + reason);
+      return kExitUsage;
+    }
+    // The outputs stay where they were named, seen from the folder the runner started in.
+    std::error_code error;
+    out_dir = absolute_path(out_dir, error);
+    if (wav_path && !error) wav_path = absolute_path(*wav_path, error);
+    if (error) {
+      complain("cannot find the working folder: " + error.message());
+      return kExitUsage;
+    }
+    if (const std::string reason = data_folder.enter(*options.data_dir); !reason.empty()) {
+      complain("cannot enter the folder " + escape_field(*options.data_dir) + ": " + reason);
+      return kExitUsage;
+    }
+  }
+
+  const std::string transcript = path_in(out_dir, "transcript.tsv");
+  const std::string sound = path_in(out_dir, "sound.tsv");
+  remove_earlier_output(transcript);
+  remove_earlier_output(sound);
+  if (wav_path) remove_earlier_output(*wav_path);
+
+  bool outputs_whole = true;
+  const auto check_written = [&](const WriteResult& written, const std::string& path) {
+    if (written) return;
+    complain("cannot write " + escape_field(path) + ": " + written.error);
+    outputs_whole = false;
+  };
 
   HeadlessHost host(options.until_ns.value_or(script.end_ns + kDefaultRunAfterScriptNs),
                     options.clock);
   Platform platform(host);
   for (ScriptKey& key : script.keys) host.add_key(key.at_ns, std::move(key.key));
   for (const ScriptShot& shot : script.shots) {
-    host.add_checkpoint(shot.at_ns, [&err, path = path_in(options.out_dir, shot.name + ".bmp")](
-                                        const Screen& screen) {
-      if (!write_bmp(path, screen)) err << "framberg-headless: cannot write " << path << '\n';
+    std::string path = path_in(out_dir, shot.name + ".bmp");
+    remove_earlier_output(path);
+    host.add_checkpoint(shot.at_ns, [&check_written, path = std::move(path)](const Screen& screen) {
+      check_written(write_bmp(path, screen), path);
     });
   }
 
@@ -142,36 +273,39 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   } catch (const GameStop& stop) {
     outcome = Outcome::stopped;
     stop_message = stop.what();
+    // Standard error names the file a stop concerns; the screen keeps the game's own words.
+    err << "framberg-headless: " << escape_field(stop_report(stop)) << '\n';
     if (host.display_open()) show_stop_message(platform.text, stop_message);
   } catch (const TimeLimitReached&) {
     outcome = Outcome::time_limit;
   }
 
-  const auto write_log = [&err](bool written, const std::string& path) {
-    if (!written) err << "framberg-headless: cannot write " << path << '\n';
-  };
-  const std::string transcript = path_in(options.out_dir, "transcript.tsv");
-  write_log(write_transcript(transcript, host.prints()), transcript);
-  const std::string sound = path_in(options.out_dir, "sound.tsv");
-  write_log(write_sound_log(sound, host.sounds()), sound);
-  if (options.wav_path) {
+  check_written(write_transcript(transcript, host.prints()), transcript);
+  check_written(write_sound_log(sound, host.sounds()), sound);
+  if (wav_path) {
     std::int64_t end_ns = host.now_ns();
     for (const SoundItem& item : host.sounds()) end_ns = std::max(end_ns, item.end_ns);
-    write_log(write_wav(*options.wav_path, host.sounds(), end_ns), *options.wav_path);
+    check_written(write_wav(*wav_path, host.sounds(), end_ns), *wav_path);
   }
 
+  int status = kExitEnded;
   switch (outcome) {
     case Outcome::ended:
       out << "ended\n";
-      return kExitEnded;
+      break;
     case Outcome::stopped:
       out << "stopped: " << stop_message << '\n';
-      return kExitStopped;
+      status = kExitStopped;
+      break;
     case Outcome::time_limit:
       out << "time limit\n";
-      return kExitEnded;
+      break;
   }
-  return kExitEnded;
+  if (!out.flush()) {
+    complain("cannot write standard output");
+    outputs_whole = false;
+  }
+  return outputs_whole ? status : kExitUsage;
 }
 
 int headless_main(std::span<const std::string_view> args, const GameProgram& program,
@@ -180,7 +314,7 @@ int headless_main(std::span<const std::string_view> args, const GameProgram& pro
   try {
     options = parse_headless_options(args);
   } catch (const UsageError& error) {
-    err << "framberg-headless: " << error.what() << '\n' << kUsage << '\n';
+    err << "framberg-headless: " << escape_field(error.what()) << '\n' << kUsage << '\n';
     return kExitUsage;
   }
   return run_headless(options, program, in, out, err);

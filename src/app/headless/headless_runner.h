@@ -17,12 +17,16 @@ struct Platform;
 
 inline constexpr int kExitEnded = 0;  // also after the time limit
 inline constexpr int kExitStopped = 1;
+// Also when an output could not be written whole; the run itself has ended by then.
 inline constexpr int kExitUsage = 2;
 
-// framberg-headless [--script FILE] [--out DIR] [--clock HH:MM:SS.hh] [--until MS] [--wav FILE]
+// framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] [--clock HH:MM:SS.hh]
+//                   [--until MS] [--wav FILE]
 struct HeadlessOptions {
   std::string script_path = "-";  // "-": standard input
   std::string out_dir = ".";
+  // Where the game keeps its profile files; absent: the working folder. Made if missing.
+  std::optional<std::string> data_dir;
   TimeOfDay clock;
   std::optional<std::int64_t> until_ns;  // absent: the script's end plus 60 s
   std::optional<std::string> wav_path;
@@ -42,9 +46,11 @@ std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 // The game, run on the platform the runner sets up.
 using GameProgram = std::function<void(Platform&)>;
 
-// Runs the program on the virtual clock with the script's keys, writes the shots and the logs
-// into the output folder, and ends standard output with "ended", "stopped: MESSAGE" or
-// "time limit". Returns the exit status.
+// Runs the program on the virtual clock with the script's keys, in the data folder, writes the
+// shots and the logs into the output folder, and ends standard output with "ended",
+// "stopped: MESSAGE" or "time limit". Returns the exit status. The script and the output paths
+// are taken as seen from the working folder the runner starts in; it is the working folder again
+// when the run returns. Messages that quote a path or a script escape it as escape_field does.
 int run_headless(const HeadlessOptions& options, const GameProgram& program, std::istream& in,
                  std::ostream& out, std::ostream& err);
 

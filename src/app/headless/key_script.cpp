@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstddef>
+#include <utility>
 
+#include "app/headless/escape_field.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/key_codes.h"
@@ -41,72 +43,112 @@ bool valid_shot_name(std::string_view name) {
   return true;
 }
 
-class Parser {
- public:
-  KeyScript parse(std::string_view text) {
-    int line_number = 0;
-    while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      ++line_number;
-      // Scripts written on other systems end their lines with CR LF.
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      parse_line(line_number, line);
-    }
-    script_.end_ns = time_ns_;
-    return std::move(script_);
-  }
-
- private:
-  void parse_line(int number, std::string_view line) {
-    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-    if (line.empty() || line.front() == '#') return;
-    std::size_t word_end = 0;
-    while (word_end < line.size() && !is_blank(line[word_end])) ++word_end;
-    const std::string_view command = line.substr(0, word_end);
-    // `type` keeps its text exactly as it stands after the one blank.
-    const std::string_view rest = line.substr(word_end < line.size() ? word_end + 1 : word_end);
-    const std::string_view argument = trim_blanks(rest);
-    if (command == "wait") {
-      wait(number, argument);
-    } else if (command == "key") {
-      key(number, argument);
-    } else if (command == "type" && word_end < line.size()) {
-      for (const char c : utf8_to_cp437(rest)) script_.keys.push_back({time_ns_, std::string{c}});
-    } else if (command == "shot") {
-      if (!valid_shot_name(argument)) {
-        throw KeyScriptError(number,
-                             "shot needs a file name without / or \\: " + std::string(line));
-      }
-      script_.shots.push_back({time_ns_, std::string(argument)});
-    } else {
-      throw KeyScriptError(number, "not a script line: " + std::string(line));
-    }
-  }
-
-  void wait(int number, std::string_view argument) {
-    const auto ns = parse_milliseconds(argument);
-    if (!ns) {
-      throw KeyScriptError(number, "wait needs a number of milliseconds: " + std::string(argument));
-    }
-    if (*ns > kMaxTimeNs - time_ns_) throw KeyScriptError(number, "the script runs too long");
-    time_ns_ += *ns;
-  }
-
-  void key(int number, std::string_view argument) {
-    auto key = key_from_name(argument);
-    if (!key) throw KeyScriptError(number, "unknown key: " + std::string(argument));
-    script_.keys.push_back({time_ns_, std::move(*key)});
-  }
-
-  KeyScript script_;
-  std::int64_t time_ns_ = 0;
-};
-
 }  // namespace
 
-KeyScript parse_key_script(std::string_view text) { return Parser{}.parse(text); }
+KeyScriptReader::KeyScriptReader(KeyScriptLimits limits) : limits_(limits) {}
+
+void KeyScriptReader::add(std::string_view text) {
+  while (!text.empty()) {
+    if (bytes_ == limits_.script_bytes) {
+      throw KeyScriptError(lines_ + 1, "the script is longer than " +
+                                           std::to_string(limits_.script_bytes) + " bytes");
+    }
+    const std::string_view piece = text.substr(0, limits_.script_bytes - bytes_);
+    const std::size_t end = piece.find('\n');
+    const std::string_view part = piece.substr(0, end);
+    // One byte more than a line may have, for the CR of a CR LF line end.
+    if (line_.size() + part.size() > limits_.line_bytes + 1) {
+      throw KeyScriptError(
+          lines_ + 1, "the line is longer than " + std::to_string(limits_.line_bytes) + " bytes");
+    }
+    line_.append(part);
+    const std::size_t taken = part.size() + (end == std::string_view::npos ? 0 : 1);
+    bytes_ += taken;
+    text.remove_prefix(taken);
+    if (end != std::string_view::npos) complete_line();
+  }
+}
+
+KeyScript KeyScriptReader::finish() {
+  if (!line_.empty()) complete_line();
+  script_.end_ns = time_ns_;
+  return std::move(script_);
+}
+
+void KeyScriptReader::complete_line() {
+  ++lines_;
+  std::string_view line = line_;
+  // Scripts written on other systems end their lines with CR LF.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > limits_.line_bytes) {
+    throw KeyScriptError(
+        lines_, "the line is longer than " + std::to_string(limits_.line_bytes) + " bytes");
+  }
+  parse_line(lines_, line);
+  line_.clear();
+}
+
+void KeyScriptReader::parse_line(int number, std::string_view line) {
+  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+  if (line.empty() || line.front() == '#') return;
+  std::size_t word_end = 0;
+  while (word_end < line.size() && !is_blank(line[word_end])) ++word_end;
+  const std::string_view command = line.substr(0, word_end);
+  // `type` keeps its text exactly as it stands after the one blank.
+  const std::string_view rest = line.substr(word_end < line.size() ? word_end + 1 : word_end);
+  const std::string_view argument = trim_blanks(rest);
+  if (command == "wait") {
+    wait(number, argument);
+  } else if (command == "key") {
+    key(number, argument);
+  } else if (command == "type" && word_end < line.size()) {
+    for (const char c : utf8_to_cp437(rest)) add_key(number, std::string{c});
+  } else if (command == "shot") {
+    if (!valid_shot_name(argument)) {
+      throw KeyScriptError(number, "shot needs a file name without / or \\: " + escape_field(line));
+    }
+    if (argument.size() > kMaxShotNameBytes) {
+      throw KeyScriptError(
+          number, "a shot's name may have at most " + std::to_string(kMaxShotNameBytes) + " bytes");
+    }
+    if (script_.shots.size() == limits_.shots) {
+      throw KeyScriptError(number,
+                           "a script may take at most " + std::to_string(limits_.shots) + " shots");
+    }
+    script_.shots.push_back({time_ns_, std::string(argument)});
+  } else {
+    throw KeyScriptError(number, "not a script line: " + escape_field(line));
+  }
+}
+
+void KeyScriptReader::wait(int number, std::string_view argument) {
+  const auto ns = parse_milliseconds(argument);
+  if (!ns) {
+    throw KeyScriptError(number, "wait needs a number of milliseconds: " + escape_field(argument));
+  }
+  if (*ns > kMaxTimeNs - time_ns_) throw KeyScriptError(number, "the script runs too long");
+  time_ns_ += *ns;
+}
+
+void KeyScriptReader::key(int number, std::string_view argument) {
+  auto key = key_from_name(argument);
+  if (!key) throw KeyScriptError(number, "unknown key: " + escape_field(argument));
+  add_key(number, std::move(*key));
+}
+
+void KeyScriptReader::add_key(int number, std::string key) {
+  if (script_.keys.size() == limits_.keys) {
+    throw KeyScriptError(number,
+                         "a script may press at most " + std::to_string(limits_.keys) + " keys");
+  }
+  script_.keys.push_back({time_ns_, std::move(key)});
+}
+
+KeyScript parse_key_script(std::string_view text, KeyScriptLimits limits) {
+  KeyScriptReader reader(limits);
+  reader.add(text);
+  return reader.finish();
+}
 
 std::optional<std::int64_t> parse_milliseconds(std::string_view text) {
   const std::size_t point = text.find('.');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -16,7 +17,8 @@ namespace framberg {
 //   type TEXT   one key press per character of the rest of the line after one blank
 //   shot NAME   the screen at the script's time, saved as NAME.bmp
 // Blank lines and lines whose first non-blank character is '#' are ignored. Text is UTF-8;
-// typed characters become code page 437 bytes.
+// typed characters become code page 437 bytes. Messages quote the script's text escaped as the
+// transcript writes it (escape_field), so that no control byte of a script reaches a terminal.
 struct ScriptKey {
   std::int64_t at_ns = 0;
   std::string key;  // as Keyboard holds it
@@ -43,8 +45,47 @@ class KeyScriptError : public std::runtime_error {
   int line_;
 };
 
-// Throws KeyScriptError naming the first line that is not one of the forms above.
-KeyScript parse_key_script(std::string_view text);
+// What a script may hold, so that a runaway script (a device, a huge generated file) is refused
+// with the memory it takes still small. A script that passes a limit is refused naming the line
+// where it does.
+struct KeyScriptLimits {
+  std::size_t script_bytes = 64 * 1024 * 1024;  // 64 MiB
+  std::size_t line_bytes = 64 * 1024;           // 64 KiB, the line's end not counted
+  std::size_t keys = 100'000;                   // key presses, typed characters included
+  std::size_t shots = 10'000;
+};
+
+// A shot's file, NAME.bmp, must fit the 255 bytes a file name may have.
+inline constexpr std::size_t kMaxShotNameBytes = 251;
+
+// Reads a script as it comes, from a file or a pipe, a piece at a time: it holds one line, never
+// the whole text.
+class KeyScriptReader {
+ public:
+  explicit KeyScriptReader(KeyScriptLimits limits = {});
+  // The next piece of the text, cut anywhere. Throws KeyScriptError naming the first line that
+  // is not one of the forms above or passes a limit.
+  void add(std::string_view text);
+  // The text has ended; its last line needs no line end.
+  KeyScript finish();
+
+ private:
+  void complete_line();
+  void parse_line(int number, std::string_view line);
+  void wait(int number, std::string_view argument);
+  void key(int number, std::string_view argument);
+  void add_key(int number, std::string key);
+
+  KeyScriptLimits limits_;
+  std::string line_;  // the line read so far
+  std::size_t bytes_ = 0;
+  int lines_ = 0;  // lines read to their end
+  KeyScript script_;
+  std::int64_t time_ns_ = 0;
+};
+
+// The whole text at once, as KeyScriptReader reads it.
+KeyScript parse_key_script(std::string_view text, KeyScriptLimits limits = {});
 
 // "12", "20.6", ".5": a decimal number of milliseconds as nanoseconds, rounded to the nearest
 // one; nothing for anything else, negative numbers and times beyond about 31 years included.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless/escape_field.h"
+#include "app/headless/output_file.h"
 #include "platform/headless/headless_host.h"
 
 namespace framberg {
@@ -13,16 +15,13 @@ namespace framberg {
 //   transcript.tsv  time (ms), row, column, text colour, text  -- one row per print_text
 //   sound.tsv       start (ms), end (ms), frequency (Hz, 0 for a rest) -- one row per item
 // Times are milliseconds with three decimals ("20.600"), rounded to the nearest microsecond.
+// The text is written as escape_field gives it.
 std::string format_ms(std::int64_t ns);
 
-// The text as one field: printable ASCII stays as it is, except that a backslash becomes "\\";
-// a tab becomes "\t", a line feed "\n", and every other byte "\xNN" (two upper-case hex digits),
-// so the box characters of the menu read "\xDA\xC4...".
-std::string escape_field(std::string_view text);
-
-// False if the file cannot be written.
-[[nodiscard]] bool write_transcript(const std::string& path,
-                                    const std::vector<PrintRecord>& prints);
-[[nodiscard]] bool write_sound_log(const std::string& path, const std::vector<SoundItem>& sounds);
+// Each log is written whole or not at all (OutputFile); the result says why not.
+[[nodiscard]] WriteResult write_transcript(const std::string& path,
+                                           const std::vector<PrintRecord>& prints);
+[[nodiscard]] WriteResult write_sound_log(const std::string& path,
+                                          const std::vector<SoundItem>& sounds);
 
 }  // namespace framberg

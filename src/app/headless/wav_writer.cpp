@@ -1,7 +1,7 @@
 #include "app/headless/wav_writer.h"
 
 #include <algorithm>
-#include <fstream>
+#include <span>
 #include <string_view>
 
 #include "platform/tone_renderer.h"
@@ -10,17 +10,27 @@ namespace framberg {
 
 namespace {
 
-void put_u16(std::ofstream& out, std::uint32_t value) {
-  const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-  out.write(bytes, 2);
+constexpr std::uint32_t kBytesPerSample = 2;
+// About 1.5 s of sound: 128 KiB of samples at a time.
+constexpr std::int64_t kBlockSamples = 65536;
+
+void put_u16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-void put_u32(std::ofstream& out, std::uint32_t value) {
+void put_u32(std::string& out, std::uint32_t value) {
   put_u16(out, value & 0xFFFF);
   put_u16(out, value >> 16);
 }
 
-void put_tag(std::ofstream& out, std::string_view tag) { out.write(tag.data(), 4); }
+std::string clock_text(std::int64_t samples) {
+  const std::int64_t seconds = samples / kWavSampleRate;
+  const auto two = [](std::int64_t value) {
+    return std::string(value < 10 ? "0" : "") + std::to_string(value);
+  };
+  return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+}
 
 }  // namespace
 
@@ -33,27 +43,46 @@ std::vector<std::int16_t> render_sound(const std::vector<SoundItem>& items, std:
   return samples;
 }
 
-bool write_wav(const std::string& path, const std::vector<SoundItem>& items, std::int64_t end_ns) {
-  const std::vector<std::int16_t> samples = render_sound(items, end_ns);
-  constexpr std::uint32_t kBytesPerSample = 2;
-  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
-  std::ofstream out(path, std::ios::binary);
-  put_tag(out, "RIFF");
-  put_u32(out, 36 + data_bytes);
-  put_tag(out, "WAVE");
-  put_tag(out, "fmt ");
-  put_u32(out, 16);  // size of the format chunk
-  put_u16(out, 1);   // integer PCM
-  put_u16(out, 1);   // mono
-  put_u32(out, kWavSampleRate);
-  put_u32(out, kWavSampleRate * kBytesPerSample);
-  put_u16(out, kBytesPerSample);
-  put_u16(out, 16);  // bits per sample
-  put_tag(out, "data");
-  put_u32(out, data_bytes);
-  for (const std::int16_t sample : samples) put_u16(out, static_cast<std::uint16_t>(sample));
-  out.flush();
-  return static_cast<bool>(out);
+WriteResult write_wav(const std::string& path, const std::vector<SoundItem>& items,
+                      std::int64_t end_ns) {
+  ToneRenderer renderer(kWavSampleRate);
+  const std::int64_t samples = std::max<std::int64_t>(0, renderer.sample_at(end_ns));
+  if (samples > kWavMostSamples) {
+    return {"a WAV file holds at most " + clock_text(kWavMostSamples) + " of sound (4 GiB); " +
+            "this run's lasts " + clock_text(samples)};
+  }
+  for (const SoundItem& item : items) renderer.add(item);
+  const auto data_bytes = static_cast<std::uint32_t>(samples * kBytesPerSample);
+
+  OutputFile out(path);
+  std::string bytes;
+  bytes += "RIFF";
+  put_u32(bytes, 36 + data_bytes);
+  bytes += "WAVE";
+  bytes += "fmt ";
+  put_u32(bytes, 16);  // size of the format chunk
+  put_u16(bytes, 1);   // integer PCM
+  put_u16(bytes, 1);   // mono
+  put_u32(bytes, kWavSampleRate);
+  put_u32(bytes, kWavSampleRate * kBytesPerSample);
+  put_u16(bytes, kBytesPerSample);
+  put_u16(bytes, 16);  // bits per sample
+  bytes += "data";
+  put_u32(bytes, data_bytes);
+  out.write(bytes);
+
+  // The renderer carries a tone and its phase on from one block to the next, so the blocks
+  // together are the samples render_sound gives at once.
+  std::vector<std::int16_t> block(static_cast<std::size_t>(std::min(samples, kBlockSamples)));
+  for (std::int64_t done = 0; done < samples && out.ok();) {
+    const auto count = static_cast<std::size_t>(std::min(samples - done, kBlockSamples));
+    renderer.render(std::span(block.data(), count));
+    bytes.clear();
+    for (std::size_t i = 0; i < count; ++i) put_u16(bytes, static_cast<std::uint16_t>(block[i]));
+    out.write(bytes);
+    done += static_cast<std::int64_t>(count);
+  }
+  return out.finish();
 }
 
 }  // namespace framberg

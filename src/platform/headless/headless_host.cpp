@@ -1,6 +1,7 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/keyboard.h"
@@ -19,11 +20,18 @@ void HeadlessHost::add_checkpoint(std::int64_t at_ns, std::function<void(const S
 }
 
 void HeadlessHost::attach(const Screen& screen, Keyboard& keys) {
+  something_happened();
   screen_ = &screen;
   keyboard_ = &keys;
 }
 
+std::int64_t HeadlessHost::now_ns() {
+  something_happened();
+  return now_ns_;
+}
+
 void HeadlessHost::wait_until(std::int64_t t_ns) {
+  something_happened();
   if (t_ns > now_ns_) advance_to(t_ns);
   deliver_due_keys();
 }
@@ -33,14 +41,79 @@ void HeadlessHost::poll_events() {
   deliver_due_keys();
 }
 
-void HeadlessHost::idle() { advance_to(now_ns_ + kEmptyPollNs); }
+// Each empty poll moves the clock on by kEmptyPollNs, and the game's key loop goes round once
+// more. When the loop can be seen to go round doing nothing, the polls up to its next event are
+// taken as one: the clock lands on the same poll, on the same 0.01 ms grid, that polling one by
+// one reaches, and the event (a key delivered, a checkpoint, the time limit) happens there as it
+// would. This holds because of what the host can see of a round:
+// - Everything in which the game's time shows goes through the host: prints, sounds, waits,
+//   reading the clock or the time of day. A round that asks for any of them resets the count,
+//   so the logo's music between polls and the jump's frames are polled one by one as before.
+// - A round that calls nothing but the poll may still draw (the suit picker fills its box each
+//   time round). Only a round that leaves the screen and its palette as the round before left
+//   them counts: the loops of the game that poll without asking the host for anything else draw
+//   the same thing every time round, keep no count of their rounds and draw no random numbers,
+//   so a round that changed nothing will change nothing the next time either, and a checkpoint
+//   at the end of the skip sees the screen that polling one by one would show it.
+// So: two empty polls in a row with no other call, the screen as the second left it, and a third
+// that finds it the same; then the jump. Any key delivered or checkpoint run starts the count
+// again.
+void HeadlessHost::idle() {
+  ++quiet_polls_;
+  std::int64_t polls = 1;
+  const bool keys_empty = keyboard_ == nullptr || keyboard_->empty();
+  if (screen_ == nullptr || !keys_empty) {
+    quiet_polls_ = 0;
+  } else if (quiet_polls_ == 2) {
+    quiet_pixels_ = screen_->pixels();
+    quiet_palette_ = screen_->palette();
+  } else if (quiet_polls_ > 2) {
+    if (screen_->pixels() == quiet_pixels_ && screen_->palette() == quiet_palette_) {
+      polls = polls_to_next_event();
+    } else {
+      quiet_polls_ = 0;
+    }
+  }
+  const std::int64_t room = std::numeric_limits<std::int64_t>::max() - now_ns_;
+  advance_to(polls > room / kEmptyPollNs ? std::numeric_limits<std::int64_t>::max()
+                                         : now_ns_ + polls * kEmptyPollNs);
+}
+
+std::int64_t HeadlessHost::polls_to_next_event() const {
+  // The first poll at or after t_ns.
+  const auto polls_until = [this](std::int64_t t_ns) -> std::int64_t {
+    return t_ns <= now_ns_ ? 1 : (t_ns - now_ns_ - 1) / kEmptyPollNs + 1;
+  };
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  std::int64_t polls = kNever;
+  if (next_key_ < keys_.size()) polls = std::min(polls, polls_until(keys_[next_key_].at_ns));
+  if (next_checkpoint_ < checkpoints_.size()) {
+    polls = std::min(polls, polls_until(checkpoints_[next_checkpoint_].at_ns));
+  }
+  // The first poll past the limit, which stops the clock at the limit itself.
+  if (until_ns_ != kNever) polls = std::min(polls, (until_ns_ - now_ns_) / kEmptyPollNs + 1);
+  // With nothing ever to come, the polls go on one by one as they always did.
+  return polls == kNever ? 1 : polls;
+}
+
+void HeadlessHost::queue_sound(const SoundItem& item) {
+  something_happened();
+  sounds_.push_back(item);
+}
 
 void HeadlessHost::silence_sound() {
+  something_happened();
   // A tone cut short ends now.
   for (auto& item : sounds_) item.end_ns = std::min(item.end_ns, std::max(item.start_ns, now_ns_));
 }
 
+TimeOfDay HeadlessHost::time_of_day() {
+  something_happened();
+  return clock_;
+}
+
 void HeadlessHost::on_print(int row, int column, int colour, std::string_view text) {
+  something_happened();
   prints_.push_back({now_ns_, row, column, colour, std::string(text)});
 }
 
@@ -56,6 +129,7 @@ void HeadlessHost::run_due_checkpoints() {
          checkpoints_[next_checkpoint_].at_ns <= now_ns_) {
     // Advance first: an action may itself look at the host.
     auto& checkpoint = checkpoints_[next_checkpoint_++];
+    something_happened();
     if (screen_ != nullptr) checkpoint.action(*screen_);
   }
 }
@@ -63,6 +137,7 @@ void HeadlessHost::run_due_checkpoints() {
 void HeadlessHost::deliver_due_keys() {
   if (keyboard_ == nullptr) return;
   while (next_key_ < keys_.size() && keys_[next_key_].at_ns <= now_ns_) {
+    something_happened();
     keyboard_->push(keys_[next_key_++].key);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/screen.h"
 
 namespace framberg {
 
@@ -25,7 +27,8 @@ struct PrintRecord {
 inline constexpr std::int64_t kEmptyPollNs = 10'000;
 
 // A host with a virtual clock and key presses given in advance: drawing takes no time, waits
-// move the clock, and every print and sound item is recorded.
+// move the clock, and every print and sound item is recorded. A game that only spins on an empty
+// key buffer is moved on to its next event at once (see idle()), so hours in a menu cost no time.
 class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(std::int64_t until_ns = std::numeric_limits<std::int64_t>::max(),
@@ -37,14 +40,17 @@ class HeadlessHost : public Host {
   void add_checkpoint(std::int64_t at_ns, std::function<void(const Screen&)> action);
 
   void attach(const Screen& screen, Keyboard& keys) override;
-  void open_display() override { display_open_ = true; }
-  std::int64_t now_ns() override { return now_ns_; }
+  void open_display() override {
+    something_happened();
+    display_open_ = true;
+  }
+  std::int64_t now_ns() override;
   void wait_until(std::int64_t t_ns) override;
   void poll_events() override;
   void idle() override;
-  void queue_sound(const SoundItem& item) override { sounds_.push_back(item); }
+  void queue_sound(const SoundItem& item) override;
   void silence_sound() override;
-  TimeOfDay time_of_day() override { return clock_; }
+  TimeOfDay time_of_day() override;
   void on_print(int row, int column, int colour, std::string_view text) override;
 
   bool display_open() const { return display_open_; }
@@ -66,6 +72,10 @@ class HeadlessHost : public Host {
   // Runs the checkpoints due at the current time, with the screen as it is now.
   void run_due_checkpoints();
   void deliver_due_keys();
+  // The game asked the host for something other than an empty poll.
+  void something_happened() { quiet_polls_ = 0; }
+  // How many empty polls from now on bring the next key, checkpoint or the time limit.
+  std::int64_t polls_to_next_event() const;
 
   std::int64_t until_ns_;
   TimeOfDay clock_;
@@ -79,6 +89,11 @@ class HeadlessHost : public Host {
   std::size_t next_checkpoint_ = 0;
   std::vector<PrintRecord> prints_;
   std::vector<SoundItem> sounds_;
+  // Empty polls in a row with nothing else asked of the host, and the screen as the second of
+  // them left it.
+  std::int64_t quiet_polls_ = 0;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> quiet_pixels_{};
+  Palette quiet_palette_{};
 };
 
 }  // namespace framberg

@@ -31,9 +31,8 @@ SdlAudio::SdlAudio(std::function<std::int64_t()> clock_ns) : clock_ns_(std::move
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) return;
-  renderer_.emplace(obtained.freq);
-  lead_samples_ = kLeadBuffers * obtained.samples;
-  drift_limit_samples_ = kDriftLimitBuffers * obtained.samples;
+  tones_.emplace(obtained.freq, kLeadBuffers * obtained.samples,
+                 kDriftLimitBuffers * obtained.samples);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -45,14 +44,14 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::queue(const SoundItem& item) {
   if (device_ == 0 || item.frequency <= 0) return;
   SDL_LockAudioDevice(device_);
-  renderer_->add(item);
+  tones_->add(item);
   SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::silence() {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  renderer_->silence();
+  tones_->silence();
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -62,15 +61,7 @@ void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int length) {
 }
 
 void SdlAudio::render(std::int16_t* samples, int count) {
-  const std::int64_t now = clock_ns_();
-  const std::int64_t lead = renderer_->sample_at(now) - renderer_->position();
-  const bool drifted =
-      lead < lead_samples_ - drift_limit_samples_ || lead > lead_samples_ + drift_limit_samples_;
-  if (!timeline_set_ || (renderer_->idle() && drifted)) {
-    renderer_->set_timeline(now, renderer_->position() + lead_samples_);
-    timeline_set_ = true;
-  }
-  renderer_->render({samples, static_cast<std::size_t>(count)});
+  tones_->render({samples, static_cast<std::size_t>(count)}, clock_ns_());
 }
 
 }  // namespace framberg

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/host.h"
-#include "platform/tone_renderer.h"
+#include "platform/live_tones.h"
 
 namespace framberg {
 
@@ -35,10 +35,7 @@ class SdlAudio {
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   // Only touched with the device locked, or from the audio callback.
-  std::optional<ToneRenderer> renderer_;
-  bool timeline_set_ = false;
-  std::int64_t lead_samples_ = 0;
-  std::int64_t drift_limit_samples_ = 0;
+  std::optional<LiveTones> tones_;
 };
 
 }  // namespace framberg

@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_display.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/display_colour.h"
 #include "platform/sdl/picture_fit.h"
@@ -11,9 +13,36 @@ namespace {
 
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 720;
+constexpr int kDisplayTries = 5;
+constexpr Uint32 kDisplayRetryMs = 100;
 
 [[noreturn]] void stop_with_sdl_error(const char* what) {
   stop(std::string(what) + ": " + SDL_GetError());
+}
+
+// Drivers that show nothing on any screen.
+bool invisible_driver(std::string_view name) {
+  for (const std::string_view invisible : {"offscreen", "dummy", "evdev"}) {
+    if (name.size() == invisible.size() &&
+        SDL_strncasecmp(name.data(), invisible.data(), invisible.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Why no visible driver started, in the terms a user sets: the display variables.
+std::string missing_display() {
+  const std::string x11 = environment("DISPLAY");
+  if (!x11.empty()) return "cannot open display " + x11;
+  const std::string wayland = environment("WAYLAND_DISPLAY");
+  if (!wayland.empty()) return "cannot open Wayland display " + wayland;
+  return "DISPLAY is not set";
 }
 
 std::uint32_t argb(const PaletteEntry& entry) {
@@ -24,8 +53,35 @@ std::uint32_t argb(const PaletteEntry& entry) {
 
 }  // namespace
 
+void start_video() {
+  if (!environment("SDL_VIDEODRIVER").empty()) {
+    // Asked for by name: whatever it is, and SDL's own message if it fails.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) stop_with_sdl_error("No display");
+    return;
+  }
+  // In SDL's order, each visible driver alone; the hint outranks an empty SDL_VIDEODRIVER. A
+  // display server that is busy (many programs connecting at once) may refuse a connection for a
+  // moment: a named display is tried a few times before it counts as missing.
+  const int tries = environment("DISPLAY").empty() ? 1 : kDisplayTries;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    if (attempt > 0) SDL_Delay(kDisplayRetryMs);
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const char* driver = SDL_GetVideoDriver(i);
+      if (driver == nullptr || invisible_driver(driver)) continue;
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    }
+  }
+  stop("No display: " + missing_display());
+}
+
+void check_display() {
+  // Left open for the window to come: it then needs no second connection to the display.
+  start_video();
+}
+
 SdlDisplay::SdlDisplay(const char* title) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) stop_with_sdl_error("No display");
+  start_video();
   SDL_Rect display{0, 0, kWindowWidth, kWindowHeight};
   SDL_GetDisplayBounds(0, &display);
   windowed_ = {display.x + (display.w - kWindowWidth) / 2,

@@ -9,11 +9,20 @@
 
 namespace framberg {
 
+// Starts SDL's video on a display a person can see. SDL would fall back to its off-screen or
+// dummy driver and the game would run unseen, so those only when SDL_VIDEODRIVER asks for them.
+// Throws GameStop "No display: ..." naming the display that could not be opened.
+void start_video();
+// Whether there is a display to open a window on, before anything else is done: start_video,
+// left started for the window. Throws as start_video does.
+void check_display();
+
 // The window that shows the 320x200 screen: desktop full screen at first, or a resizable
 // window. The picture keeps its 4:3 shape with black bars, scaled without blurring.
 class SdlDisplay {
  public:
-  // Opens the window; throws GameStop with SDL's message if it cannot.
+  // Opens the window; throws GameStop if there is no display (start_video) or with SDL's
+  // message if it cannot.
   explicit SdlDisplay(const char* title);
   ~SdlDisplay();
   SdlDisplay(const SdlDisplay&) = delete;

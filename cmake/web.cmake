@@ -1,0 +1,35 @@
+# The web build (emcmake cmake): the page in build-web/site/, static files any web server can
+# host. The page's host is in the platform layer beside the others; its main is in app/.
+set(FRAMBERG_SITE ${PROJECT_BINARY_DIR}/site)
+
+add_library(framberg_web_host STATIC platform/web/web_host.cpp)
+target_link_libraries(framberg_web_host PUBLIC framberg_platform)
+
+add_executable(framberg-web app/web_main.cpp)
+target_link_libraries(framberg-web PRIVATE framberg_web_host framberg_headless_runner framberg_shell)
+set_target_properties(framberg-web PROPERTIES OUTPUT_NAME framberg RUNTIME_OUTPUT_DIRECTORY
+  ${FRAMBERG_SITE})
+# The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB.
+target_link_options(framberg-web PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=[_main,_framberg_transcript,_framberg_key_log,_framberg_clock_log,_framberg_game_ms]"
+  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]"
+  --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
+set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
+
+# The audio worklet's module: the tone renderer alone, with no imports the worklet would have
+# to provide.
+add_executable(framberg-tones platform/web/tone_worklet.cpp platform/live_tones.cpp
+  platform/tone_renderer.cpp)
+target_include_directories(framberg-tones PRIVATE ${PROJECT_BINARY_DIR}/layers/platform)
+target_link_libraries(framberg-tones PRIVATE framberg_float_rules)
+target_compile_options(framberg-tones PRIVATE -fno-exceptions)
+target_link_options(framberg-tones PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry
+  -sTOTAL_STACK=64KB -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH=0 -sFILESYSTEM=0)
+set_target_properties(framberg-tones PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRECTORY
+  ${FRAMBERG_SITE})
+
+# The page itself.
+foreach(file index.html tones.worklet.js)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${FRAMBERG_SITE}/${file} COPYONLY)
+endforeach()

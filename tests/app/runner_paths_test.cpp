@@ -1,0 +1,97 @@
+// framberg-headless given paths it cannot use, and the data folder it keeps the profiles in.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "support/temp_dir.h"
+
+namespace framberg {
+namespace {
+
+namespace fs = std::filesystem;
+using test::file_bytes;
+using test::quoted;
+using test::TemporaryDirectory;
+
+class RunnerPathsTest : public ::testing::Test {
+ protected:
+  RunnerPathsTest() {
+    test::put_file_bytes(dir.path() / "menu.keys", std::string(test::kToTheMenu) + "key 4\n");
+    test::put_file_bytes(dir.path() / "plain", "a file\n");
+    fs::create_symlink("loop", dir.path() / "loop");
+  }
+  test::ProgramRun run(const std::string& arguments) {
+    return test::run_headless_in(dir.path(), arguments);
+  }
+
+  TemporaryDirectory dir;
+};
+
+TEST_F(RunnerPathsTest, EveryPathItCannotUseIsAMessageAndStatusTwoBeforeTheRun) {
+  const std::string long_name(300, 'x');
+  std::vector<std::string> cases = {
+      "--script .",
+      "--script /proc/self/mem",
+      "--script missing.keys",
+      "--script loop",
+      "--script plain/menu.keys",
+      "--script menu.keys --out " + long_name,
+      "--script menu.keys --out loop/out",
+      "--script menu.keys --out plain/out",
+      "--script menu.keys --out plain",
+      "--script menu.keys --data-dir plain",
+      "--script menu.keys --data-dir loop",
+      "--script menu.keys --data-dir " + long_name + "/data",
+  };
+  // Permissions do not hold root back.
+  if (::geteuid() != 0) {
+    fs::create_directories(dir.path() / "locked" / "inside");
+    test::put_file_bytes(dir.path() / "locked" / "menu.keys", "key 4\n");
+    ::chmod((dir.path() / "locked").c_str(), 0);
+    cases.insert(
+        cases.end(),
+        {"--script locked/menu.keys", "--script menu.keys --out locked/inside",
+         "--script menu.keys --out locked/new", "--script menu.keys --data-dir locked/inside"});
+  }
+  for (const std::string& arguments : cases) {
+    const test::ProgramRun result = run(arguments);
+    EXPECT_EQ(result.status, 2) << arguments << "\n" << result.err;
+    EXPECT_EQ(result.out, "") << arguments;
+    EXPECT_TRUE(result.err.starts_with("framberg-headless: cannot ")) << arguments << result.err;
+  }
+  ::chmod((dir.path() / "locked").c_str(), 0700);
+  // None of them got as far as the game.
+  EXPECT_FALSE(fs::exists(dir.path() / "player1"));
+}
+
+TEST_F(RunnerPathsTest, TheDataFolderHoldsTheProfilesAndTheOtherPathsStayWhereTheyWereNamed) {
+  const test::ProgramRun first =
+      run("--script menu.keys --out out --wav out/menu.wav --data-dir data/profiles");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "ended\n");
+  EXPECT_EQ(file_bytes(dir.path() / "data" / "profiles" / "player1" / "name1.dat"), "PLAYER 1\r\n");
+  EXPECT_EQ(file_bytes(dir.path() / "data" / "profiles" / "player2" / "suit2.dat"), " 32\r\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "player1"));
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "transcript.tsv"));
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "menu.wav"));
+  EXPECT_FALSE(fs::exists(dir.path() / "data" / "profiles" / "out"));
+
+  // The game reads the profiles there too: a set with a file missing stops it.
+  fs::remove(dir.path() / "data" / "profiles" / "player1" / "name1.dat");
+  const test::ProgramRun broken = run("--script=menu.keys --out=out --data-dir=data/profiles");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.last_line(), "stopped: File not found");
+
+  // Without the option they live in the working folder, as they always did.
+  const test::ProgramRun here = run("--script menu.keys --out out");
+  EXPECT_EQ(here.status, 0) << here.err;
+  EXPECT_EQ(file_bytes(dir.path() / "player1" / "name1.dat"), "PLAYER 1\r\n");
+}
+
+}  // namespace
+}  // namespace framberg

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The WebAssembly framberg-headless under node against the native one: the golden sessions, a set
+# of seeded random sessions, a stop, the time limit and a bad script, each run by both in a fresh
+# folder of its own; standard output, standard error, exit status and every file they leave
+# (transcript, sound log, WAV, shots, profiles) must be byte for byte the same.
+#
+#   compare_node_runner.sh NATIVE_HEADLESS WEB_HEADLESS_JS [RANDOM_SESSIONS]
+set -euo pipefail
+native=$(realpath "$1")
+web=$(realpath "$2")
+sessions=${3:-12}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+compared=0
+# run NAME SETUP ARGS...: SETUP is a shell snippet run first in each folder.
+run() {
+  local name=$1 setup=$2
+  shift 2
+  local side
+  for side in native web; do
+    local dir="$work/$name/$side"
+    mkdir -p "$dir"
+    (
+      cd "$dir"
+      eval "$setup"
+      status=0
+      if [ "$side" = native ]; then
+        "$native" "$@" >stdout.txt 2>stderr.txt || status=$?
+      else
+        node "$web" "$@" >stdout.txt 2>stderr.txt || status=$?
+      fi
+      echo "$status" >status.txt
+    )
+  done
+  if ! diff -r "$work/$name/native" "$work/$name/web" >"$work/$name.diff"; then
+    echo "$name: the node runner differs from the native one:" >&2
+    head -n 20 "$work/$name.diff" >&2
+    exit 1
+  fi
+  compared=$((compared + 1))
+  rm -rf "${work:?}/$name"
+}
+
+for script in "$here"/../golden/*.keys; do
+  run "golden-$(basename "$script" .keys)" : --script "$script" --out out --clock 12:34:56.78 \
+    --wav out/sound.wav
+done
+for seed in $(seq 1 "$sessions"); do
+  node "$here/random_script.js" "$seed" >"$work/random-$seed.keys"
+  run "random-$seed" : --script "$work/random-$seed.keys" --out out \
+    --clock "$(printf '%02d:%02d:%02d.%02d' $((seed % 24)) $((seed * 7 % 60)) $((seed * 13 % 60)) $((seed % 100)))" \
+    --wav out/sound.wav
+done
+printf 'wait 5000\nkey SPACE\n' >"$work/short.keys"
+run stop 'mkdir player1' --script "$work/short.keys" --out out
+run time-limit : --script "$work/short.keys" --out out --until 3000
+printf 'wait 10\nkey NOSUCHKEY\n' >"$work/bad.keys"
+run bad-script : --script "$work/bad.keys" --out out
+echo "$compared passed, 0 failed: the node runner's outputs equal the native runner's byte for byte"

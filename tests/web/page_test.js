@@ -1,0 +1,395 @@
+// The web game in headless Chromium, played with real key presses, against the native
+// framberg-headless: from the maker's mark through a first round and its standings into the
+// second, where the tab is hidden during a run. Checks that the static screens equal the native
+// shots, that the page's key log played natively gives the same transcript and distances, that
+// a page screenshot is the native picture scaled up, that the profiles survive a reload; prints
+// the figures of the page (run length, wait overshoot, sound, CPU, load).
+//
+//   node page_test.js SITE_DIR NATIVE_HEADLESS
+"use strict";
+
+const assert = require("assert");
+const childProcess = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const { chromium } = require("playwright-core");
+
+const [site, nativeHeadless] = process.argv.slice(2).map((p) => path.resolve(p));
+const CLOCK = "12:34:56.78";
+// A picture of 1600x1200 is the 320x200 one with each pixel 5 wide and 6 tall.
+const VIEW = { width: 1600, height: 1200 };
+
+let passed = 0;
+let failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    passed++;
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    failed++;
+    console.log(`FAILED: ${name}\n${error.stack || error}`);
+  }
+}
+const figure = (name, value) => console.log(`figure: ${name}: ${value}`);
+
+// The site is served on 127.0.0.1 by the project's own static server, stopped at the end.
+const { serve } = require("../../tools/web_server.js");
+
+// ---- Reading what the page and the native runner write.
+const parseTranscript = (text) =>
+  text
+    .split("\n")
+    .filter((line) => line.length > 0)
+    .map((line) => {
+      const [ms, row, column, colour, ...rest] = line.split("\t");
+      return { ms: Number(ms), row: Number(row), column: Number(column), colour: Number(colour), text: rest.join("\t"), line };
+    });
+const distances = (rows) => rows.filter((r) => r.row === 1 && r.column === 20).map((r) => r.text);
+
+function readBmp(file) {
+  const bytes = fs.readFileSync(file);
+  const palette = new Uint8Array(768);
+  for (let i = 0; i < 256; i++) {
+    palette[3 * i] = bytes[54 + 4 * i + 2];
+    palette[3 * i + 1] = bytes[54 + 4 * i + 1];
+    palette[3 * i + 2] = bytes[54 + 4 * i];
+  }
+  const pixels = new Uint8Array(64000);
+  for (let y = 0; y < 200; y++) {
+    pixels.set(bytes.subarray(1078 + (199 - y) * 320, 1078 + (200 - y) * 320), y * 320);
+  }
+  return { pixels, palette };
+}
+
+// A PNG as Playwright writes it: 8-bit RGB or RGBA, not interlaced.
+function readPng(buffer) {
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString("ascii", at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.strictEqual(body[8], 8, "8-bit PNG");
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 0xff;
+    }
+    for (let x = 0; x < width; x++) line.copy(out, (y * width + x) * 3, x * channels, x * channels + 3);
+    previous = line;
+  }
+  return { width, height, rgb: out };
+}
+
+function sameScreen(page, native, name) {
+  assert.ok(Buffer.from(page.palette).equals(Buffer.from(native.palette)), `${name}: palette`);
+  let differing = 0;
+  for (let i = 0; i < 64000; i++) if (page.pixels[i] !== native.pixels[i]) differing++;
+  assert.strictEqual(differing, 0, `${name}: ${differing} pixels differ from the native shot`);
+}
+
+function runNative(script, folder, untilMs) {
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, "run.keys"), script);
+  const result = childProcess.spawnSync(
+    nativeHeadless,
+    ["--script", "run.keys", "--out", "out", "--clock", CLOCK, "--until", String(untilMs)],
+    { cwd: folder, encoding: "utf8" });
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr };
+}
+
+// A key script with shots put in at the given game times.
+function withShots(keyLog, shots) {
+  const events = [];
+  let at = 0;
+  for (const line of keyLog.split("\n")) {
+    if (line.startsWith("wait ")) at += Number(line.slice(5));
+    else if (line.length > 0) events.push({ at, line });
+  }
+  for (const [name, shotAt] of Object.entries(shots)) events.push({ at: shotAt, line: `shot ${name}` });
+  events.sort((a, b) => a.at - b.at);
+  let now = 0;
+  const lines = [];
+  for (const event of events) {
+    if (event.at > now) lines.push(`wait ${(event.at - now).toFixed(6)}`);
+    now = Math.max(now, event.at);
+    lines.push(event.line);
+  }
+  return lines.join("\n") + "\n";
+}
+
+async function main() {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: process.env.FRAMBERG_CHROMIUM || "/usr/bin/chromium",
+    args: ["--no-sandbox"],
+  });
+  const context = await browser.newContext({ viewport: { width: VIEW.width, height: VIEW.height + 28 } });
+  const page = await context.newPage();
+  const pageErrors = [];
+  page.on("pageerror", (error) => pageErrors.push(String(error)));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const taskSeconds = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+
+  const loadStart = Date.now();
+  await page.goto(`${url}?clock=${CLOCK}`);
+  const evaluate = (fn, ...args) => page.evaluate(fn, ...args);
+  const transcript = async () => parseTranscript(await evaluate(() => framberg.transcript()));
+  async function waitForPrint(predicate, what, timeoutMs = 30000) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      const rows = await transcript();
+      const found = rows.filter(predicate);
+      if (found.length > 0) return found;
+      if (Date.now() > until) throw new Error(`no print of ${what}; last rows:\n${rows.slice(-5).map((r) => r.line).join("\n")}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+  const printed = (text) => (row) => row.text === text;
+  const captured = {};
+  const capture = async (name) => {
+    captured[name] = await evaluate(() => ({ at: framberg.gameMs(), screen: framberg.screen() }));
+    captured[name].screen = {
+      pixels: new Uint8Array(Object.values(captured[name].screen.pixels)),
+      palette: new Uint8Array(Object.values(captured[name].screen.palette)),
+    };
+  };
+  const press = (key) => page.keyboard.press(key);
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  // ---- The session.
+  await pollUntil(async () => (await evaluate(() => framberg.state)) !== "loading", "the game to load");
+  await waitForPrint(printed("S O F T W A R E"), "the maker's mark's word");
+  const firstPictureMs = await evaluate(() => framberg.firstPictureMs);
+  await pause(200);
+  await capture("mark");
+  await press("Space");
+  await waitForPrint(printed(" FRAMBERG LEAPERS "), "the title");
+  await pause(200);
+  await capture("title");
+  await press("Space");
+  await waitForPrint(printed("\\xB34 - QUIT               \\xB3"), "the main menu");
+  await pause(200);
+  await capture("menu");
+  const idleStart = { task: await taskSeconds(), wall: Date.now() };
+  await pause(5000);
+  const idleCpu = (await taskSeconds() - idleStart.task) / ((Date.now() - idleStart.wall) / 1000);
+  await press("1");
+  await waitForPrint(printed("1 - ONE PLAYER         "), "the game mode");
+  await press("1");
+  await waitForPrint(printed("HILL 1 : POLAND"), "the first hill's notice");
+  await pause(200);
+  await capture("notice");
+  await press("Space");
+  await waitForPrint((r) => r.text === "JUMP:", "the first scene");
+  await pause(300);
+  await capture("scene");
+
+  // Player 1's run: SPACE to start, SPACE in the takeoff window.
+  const runStart = { task: await taskSeconds(), wall: Date.now() };
+  await press("Space");
+  await pause(830);
+  await press("Space");
+  await waitForPrint((r) => r.row === 1 && r.column === 24 && r.text === "m", "player 1's distance");
+  const runCpu = (await taskSeconds() - runStart.task) / ((Date.now() - runStart.wall) / 1000);
+  await press("Space");
+  // The computer's run, then the standings.
+  await waitForPrint((r) => r.row === 1 && r.column === 24 && r.text === "m" && r.ms > 0, "a distance");
+  await pollUntil(async () => distances(await transcript()).length >= 2, "the computer's distance");
+  await press("Space");
+  await waitForPrint((r) => r.text === "pts", "the standings");
+  await pause(300);
+  await press("Space");
+  await pollUntil(async () => (await transcript()).filter((r) => r.text === "JUMP:").length >= 3, "the second round");
+  await pause(300);
+
+  // Player 1 again, with the tab hidden for two seconds in the middle of the flight.
+  await press("Space");
+  await pause(880);
+  await press("Space");
+  await pause(1500);
+  const hiddenAt = await evaluate(() => framberg.gameMs());
+  await evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await pause(2000);
+  const stillAt = await evaluate(() => framberg.gameMs());
+  await evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: false, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await pollUntil(async () => distances(await transcript()).length >= 3, "the distance after the hidden tab");
+  await pause(500);
+  await capture("result");
+  const shot = await page.locator("#screen").screenshot();
+
+  const pageRows = await transcript();
+  const keyLog = await evaluate(() => framberg.keyLog());
+  const clockLog = await evaluate(() => framberg.clockLog());
+  const waitStats = await evaluate(() => framberg.waitStats());
+  const samplesPlayed = await evaluate(() => framberg.audioSamplesPlayed());
+  const sampleRate = await evaluate(() => framberg.audioSampleRate());
+  const endAt = await evaluate(() => framberg.gameMs());
+
+  // ---- The same keys, natively.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "framberg-page-"));
+  const shots = Object.fromEntries(Object.entries(captured).map(([name, c]) => [name, c.at]));
+  const native = runNative(withShots(keyLog, shots), work, Math.ceil(endAt) + 1);
+  const nativeRows = parseTranscript(fs.readFileSync(path.join(work, "out", "transcript.tsv"), "utf8"));
+
+  await check("the page ran without errors", () => assert.deepStrictEqual(pageErrors, []));
+  await check("the native runner accepted the page's key log", () => {
+    assert.strictEqual(native.status, 0, native.stderr);
+    assert.strictEqual(native.stdout.trim().split("\n").pop(), "time limit");
+  });
+  await check("the hidden tab stopped the game's clock", () => assert.ok(stillAt - hiddenAt < 25, `${hiddenAt} -> ${stillAt}`));
+  await check("the page's transcript is the native one, time for time", () => {
+    const upTo = nativeRows.filter((r) => r.ms <= pageRows[pageRows.length - 1].ms);
+    assert.deepStrictEqual(pageRows.map((r) => r.line), upTo.map((r) => r.line));
+  });
+  await check("the same distances", () => {
+    assert.strictEqual(distances(pageRows).length, 3);
+    assert.deepStrictEqual(distances(pageRows), distances(nativeRows).slice(0, 3));
+  });
+  for (const name of Object.keys(captured)) {
+    await check(`the ${name} screen equals the native shot`, () =>
+      sameScreen(captured[name].screen, readBmp(path.join(work, "out", `${name}.bmp`)), name));
+  }
+  await check("a page screenshot is the native picture scaled to 4:3", () => {
+    const png = readPng(shot);
+    assert.deepStrictEqual([png.width, png.height], [VIEW.width, VIEW.height]);
+    const native = readBmp(path.join(work, "out", "result.bmp"));
+    let differing = 0;
+    for (let y = 0; y < png.height; y++) {
+      for (let x = 0; x < png.width; x++) {
+        const index = native.pixels[Math.floor((y * 200) / png.height) * 320 + Math.floor((x * 320) / png.width)];
+        for (let k = 0; k < 3; k++) {
+          if (png.rgb[(y * png.width + x) * 3 + k] !== native.palette[index * 3 + k]) {
+            differing++;
+            break;
+          }
+        }
+      }
+    }
+    assert.strictEqual(differing, 0, `${differing} screenshot pixels differ`);
+  });
+
+  // ---- The profiles survive a reload.
+  await check("a name typed on the page is there after a reload", async () => {
+    const saves = await evaluate(() => framberg.saves);
+    await press("Escape");
+    await pause(300);
+    await press("Space");
+    await pause(300);
+    await press("Escape");
+    await pollUntil(async () => (await transcript()).filter((r) => r.text.includes("MAIN MENU")).length >= 2, "the menu again");
+    await press("2");
+    await pause(300);
+    await press("1");
+    await pause(300);
+    // A letter beyond ASCII comes as a keyboard that has it sends it; the test's own keyboard
+    // only types it as inserted text.
+    await page.keyboard.type("Zo");
+    await evaluate(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "\u00eb" })));
+    await page.keyboard.type(" K");
+    await press("Enter");
+    await pollUntil(async () => (await evaluate(() => framberg.saves)) > saves, "the save to the browser's storage");
+    const before = await evaluate(() => Array.from(FS.readFile("/data/player1/name1.dat")));
+    await page.reload();
+    await pollUntil(async () => (await evaluate(() => framberg.state)) === "running", "the game after the reload");
+    const after = await evaluate(() => Array.from(FS.readFile("/data/player1/name1.dat")));
+    assert.deepStrictEqual(after, before);
+    assert.deepStrictEqual(after, [0x5a, 0x6f, 0x89, 0x20, 0x4b, 0x0d, 0x0a]);
+  });
+
+  // ---- The figures.
+  const clock = clockLog.split("\n").filter(Boolean).map((line) => {
+    const [kind, gameMs, pageMs] = line.split(" ");
+    return { kind, gameMs: Number(gameMs), pageMs: Number(pageMs) };
+  });
+  const keys = clock.filter((c) => c.kind === "key");
+  const prints = clock.filter((c) => c.kind === "print");
+  // The first run: from the SPACE that started it to the print of its distance.
+  const runStartKey = keys.find((k) => k.gameMs > captured.scene.at);
+  const firstDistance = pageRows.findIndex((r) => r.row === 1 && r.column === 20);
+  const runEnd = prints[firstDistance];
+  if (runStartKey && runEnd) {
+    const game = runEnd.gameMs - runStartKey.gameMs;
+    const real = runEnd.pageMs - runStartKey.pageMs;
+    figure("first run on the page / its waits", `${(real / game).toFixed(5)} (${real.toFixed(1)} ms / ${game.toFixed(1)} ms)`);
+  }
+  const overshoot = waitStats.overshootMs.slice().sort((a, b) => a - b);
+  const mean = overshoot.reduce((a, b) => a + b, 0) / overshoot.length;
+  figure("waits", waitStats.count);
+  figure("wait overshoot mean / p99 (us)", `${(mean * 1000).toFixed(1)} / ${(overshoot[Math.floor(overshoot.length * 0.99)] * 1000).toFixed(1)}`);
+  figure("main-thread CPU idling in the menu", `${(idleCpu * 100).toFixed(2)} %`);
+  figure("main-thread CPU during the first run", `${(runCpu * 100).toFixed(2)} %`);
+  const toneMs = fs.readFileSync(path.join(work, "out", "sound.tsv"), "utf8").split("\n").filter(Boolean)
+    .map((line) => line.split("\t").map(Number)).filter(([s, e, f]) => f > 0 && e <= endAt).reduce((sum, [s, e]) => sum + e - s, 0);
+  figure("audio samples played / tone time of the native sound log", `${samplesPlayed} / ${Math.round((toneMs / 1000) * sampleRate)} at ${sampleRate} Hz`);
+  figure("page load to the mark's first picture", `${(firstPictureMs).toFixed(0)} ms`);
+  let gzipped = 0;
+  for (const file of ["index.html", "framberg.js", "framberg.wasm", "tones.worklet.js", "framberg-tones.wasm"]) {
+    gzipped += zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
+  }
+  figure("first load, gzipped", `${(gzipped / 1024).toFixed(1)} KiB`);
+
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+
+  async function pollUntil(condition, what, timeoutMs = 30000) {
+    const until = Date.now() + timeoutMs;
+    while (!(await condition())) {
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+}
+
+main().catch((error) => {
+  console.log(`FAILED: ${error.stack || error}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
