@@ -162,7 +162,7 @@ TEST_F(FilesTest, ReadingStopsWithTheReasonItFailedAndTheFile) {
       {"player1/folder.dat", "player1/folder.dat: Path/File access error"},
   };
   for (const auto& [name, report] : cases) {
-    EXPECT_EQ(stop_report_of([name] { read_text_file(name); }), report);
+    EXPECT_EQ(stop_report_of([name = name] { read_text_file(name); }), report);
   }
 }
 
