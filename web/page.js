@@ -231,8 +231,8 @@ Module.page = (function () {
       silence() {
         send({ type: "silence", now: clockMs() * 1e6 });
       },
+      // A suspended context stops the worklet where it is, tones and all, until it resumes.
       pause() {
-        send({ type: "silence", now: clockMs() * 1e6 });
         if (audioContext) audioContext.suspend();
       },
       resume() {
