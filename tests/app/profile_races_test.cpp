@@ -21,10 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/env_number.h"
 #include "support/temp_dir.h"
 
 namespace framberg {
 namespace {
+
+using test::env_number;
 
 namespace fs = std::filesystem;
 using test::file_bytes;
@@ -44,11 +47,6 @@ constexpr const char* kToTheMenu =
     "wait 5000\n"
     "key SPACE\n"
     "wait 500\n";
-
-int env_number(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text == nullptr || *text == '\0' ? fallback : std::atoi(text);
-}
 
 std::set<std::string> entries_of(const fs::path& folder) {
   std::set<std::string> names;

@@ -33,12 +33,15 @@
 #include "shell/player_settings.h"
 #include "shell/profile_files.h"
 #include "shell/program.h"
+#include "support/env_number.h"
 #include "support/frame_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 
 namespace framberg {
 namespace {
+
+using test::env_number;
 
 namespace fs = std::filesystem;
 using test::ms;
@@ -53,11 +56,6 @@ constexpr std::chrono::seconds kHangAfter{300};
 // Keys reach the keyboard at steps of the virtual clock this far apart, four to a frame.
 constexpr std::int64_t kKeyStepNs = 5'000'000;
 constexpr std::array<float, 2> kDefaultSuitColours{40, 32};
-
-int env_number(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text == nullptr || *text == '\0' ? fallback : std::atoi(text);
-}
 
 // splitmix64: small, and the same sequence with every standard library, so a seed replays.
 class SoakRandom {

@@ -21,10 +21,13 @@
 
 #include "platform/files.h"
 #include "platform/stop.h"
+#include "support/env_number.h"
 #include "support/temp_dir.h"
 
 namespace framberg {
 namespace {
+
+using test::env_number;
 
 namespace fs = std::filesystem;
 
@@ -42,11 +45,6 @@ constexpr int kDefaultRaceTrials = 2;
 constexpr int kDefaultRaceSaves = 500;
 // Far beyond what the saves cost; only saves that wait on something take this long.
 constexpr std::chrono::seconds kRaceHangs{120};
-
-int env_number(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text == nullptr || *text == '\0' ? fallback : std::atoi(text);
-}
 
 // The writers count their complete writes, and tell how they stopped, where the test sees it.
 struct WriterProgress {

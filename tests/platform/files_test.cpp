@@ -18,6 +18,7 @@
 
 #include "platform/number_format.h"
 #include "platform/stop.h"
+#include "support/child_outcome.h"
 #include "support/stop_message.h"
 #include "support/temp_dir.h"
 
@@ -26,11 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::file_bytes;
+using test::kOtherUser;
+using test::outcome_in_child;
 using test::put_file_bytes;
 using test::stop_message;
 
-// The user nobody, for the files of another user.
-constexpr uid_t kOtherUser = 65534;
 // A save takes a millisecond or so; one still running after this waits on something.
 constexpr std::chrono::seconds kSaveHangs{5};
 
@@ -57,42 +58,9 @@ std::set<std::string> entries_of(const fs::path& folder) {
 // report, or "hung". With a user, the process saves as that user.
 std::string save_in_child(const std::string& name, const std::string& text,
                           std::optional<uid_t> user = {}) {
-  int report[2];
-  if (::pipe(report) != 0) return "no pipe";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(report[0]);
-    if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(4);
-    std::string outcome = "saved";
-    try {
-      write_text_file(name, text);
-    } catch (const GameStop& stop) {
-      outcome = stop_report(stop);
-    }
-    const ssize_t written = ::write(report[1], outcome.data(), outcome.size());
-    ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 5);
-  }
-  ::close(report[1]);
-  const auto until = std::chrono::steady_clock::now() + kSaveHangs;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ::close(report[0]);
-      return "hung";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::string outcome;
-  char buffer[256];
-  for (ssize_t count; (count = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-    outcome.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0
-             ? outcome
-             : "ended with status " + std::to_string(status);
+  const std::string outcome =
+      outcome_in_child([&] { write_text_file(name, text); }, user, kSaveHangs);
+  return outcome == "done" ? "saved" : outcome;
 }
 
 fs::file_type type_of(const fs::path& path) { return fs::symlink_status(path).type(); }

@@ -25,6 +25,7 @@
 #include "game/player_profile.h"
 #include "platform/stop.h"
 #include "shell/profiles.h"
+#include "support/env_number.h"
 #include "support/temp_dir.h"
 
 namespace framberg::test {
@@ -41,11 +42,6 @@ constexpr int kTimedStarts = 5;
 // Far beyond what a first start costs; only one that waits on something takes this long.
 constexpr std::chrono::seconds kStartHangs{30};
 constexpr const char* kTrialFolder = "data";
-
-int env_number(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text == nullptr || *text == '\0' ? fallback : std::atoi(text);
-}
 
 // How far each started game got and how it stopped, where the test sees it.
 struct StopReports {

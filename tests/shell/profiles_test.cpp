@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "child_outcome.h"
 #include "game/player_profile.h"
 #include "platform/stop.h"
+#include "support/child_outcome.h"
 #include "support/stop_message.h"
 #include "support/temp_dir.h"
 
