@@ -59,11 +59,7 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_transcript() {
   static std::string text;
   text.clear();
   if (g_host == nullptr) return text.c_str();
-  for (const auto& print : g_host->prints()) {
-    text += framberg::format_ms(print.at_ns) + '\t' + std::to_string(print.row) + '\t' +
-            std::to_string(print.column) + '\t' + std::to_string(print.colour) + '\t' +
-            framberg::escape_field(print.text) + '\n';
-  }
+  for (const auto& print : g_host->prints()) text += framberg::transcript_row(print);
   return text.c_str();
 }
 
@@ -73,8 +69,10 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_clock_log() {
   static std::string text;
   text.clear();
   if (g_host == nullptr) return text.c_str();
-  for (const auto& print : g_host->prints()) {
-    text += "print " + milliseconds(print.at_ns) + ' ' + milliseconds(print.page_ns) + '\n';
+  const auto& prints = g_host->prints();
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    text += "print " + milliseconds(prints[i].at_ns) + ' ' +
+            milliseconds(g_host->print_page_ns()[i]) + '\n';
   }
   for (const auto& key : g_host->keys()) {
     text += "key " + milliseconds(key.at_ns) + ' ' + milliseconds(key.page_ns) + '\n';

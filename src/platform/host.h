@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace framberg {
@@ -17,6 +18,16 @@ struct SoundItem {
   std::int64_t start_ns = 0;
   std::int64_t end_ns = 0;
   int frequency = 0;
+};
+
+// One print_text call as a host records it: when, where its first character went, in which
+// colour, and its text.
+struct PrintRecord {
+  std::int64_t at_ns = 0;
+  int row = 0;
+  int column = 0;
+  int colour = 0;
+  std::string text;
 };
 
 struct TimeOfDay {

@@ -9,13 +9,15 @@ std::string format_ms(std::int64_t ns) {
   return std::to_string(us / 1000) + "." + fraction;
 }
 
+std::string transcript_row(const PrintRecord& print) {
+  return format_ms(print.at_ns) + '\t' + std::to_string(print.row) + '\t' +
+         std::to_string(print.column) + '\t' + std::to_string(print.colour) + '\t' +
+         escape_field(print.text) + '\n';
+}
+
 WriteResult write_transcript(const std::string& path, const std::vector<PrintRecord>& prints) {
   OutputFile file(path);
-  for (const PrintRecord& print : prints) {
-    file.write(format_ms(print.at_ns) + '\t' + std::to_string(print.row) + '\t' +
-               std::to_string(print.column) + '\t' + std::to_string(print.colour) + '\t' +
-               escape_field(print.text) + '\n');
-  }
+  for (const PrintRecord& print : prints) file.write(transcript_row(print));
   return file.finish();
 }
 

@@ -17,6 +17,8 @@ namespace framberg {
 // Times are milliseconds with three decimals ("20.600"), rounded to the nearest microsecond.
 // The text is written as escape_field gives it.
 std::string format_ms(std::int64_t ns);
+// One line of transcript.tsv, with its line end.
+std::string transcript_row(const PrintRecord& print);
 
 // Each log is written whole or not at all (OutputFile); the result says why not.
 [[nodiscard]] WriteResult write_transcript(const std::string& path,

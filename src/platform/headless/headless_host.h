@@ -15,14 +15,6 @@ namespace framberg {
 // The virtual clock reached the run's time limit before the game ended by itself.
 struct TimeLimitReached {};
 
-struct PrintRecord {
-  std::int64_t at_ns = 0;
-  int row = 0;
-  int column = 0;
-  int colour = 0;
-  std::string text;
-};
-
 // A poll that finds no key moves the virtual clock on by 0.01 ms.
 inline constexpr std::int64_t kEmptyPollNs = 10'000;
 

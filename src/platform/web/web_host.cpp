@@ -104,7 +104,8 @@ void WebHost::queue_sound(const SoundItem& item) {
 void WebHost::silence_sound() { page_silence(); }
 
 void WebHost::on_print(int row, int column, int colour, std::string_view text) {
-  prints_.push_back({now_ns_, page_ns(), row, column, colour, std::string(text)});
+  prints_.push_back({now_ns_, row, column, colour, std::string(text)});
+  print_page_ns_.push_back(page_ns());
 }
 
 void WebHost::show_screen() {

@@ -22,14 +22,6 @@ namespace framberg {
 // logged at the game's time, play the same session again in framberg-headless.
 class WebHost : public Host {
  public:
-  struct LoggedPrint {
-    std::int64_t at_ns = 0;
-    std::int64_t page_ns = 0;  // when it was printed on the page's clock
-    int row = 0;
-    int column = 0;
-    int colour = 0;
-    std::string text;
-  };
   struct LoggedKey {
     std::int64_t at_ns = 0;
     std::int64_t page_ns = 0;
@@ -51,7 +43,9 @@ class WebHost : public Host {
   void on_print(int row, int column, int colour, std::string_view text) override;
 
   bool display_open() const { return display_open_; }
-  const std::vector<LoggedPrint>& prints() const { return prints_; }
+  const std::vector<PrintRecord>& prints() const { return prints_; }
+  // When each print was made on the page's clock.
+  const std::vector<std::int64_t>& print_page_ns() const { return print_page_ns_; }
   const std::vector<LoggedKey>& keys() const { return keys_; }
   // Hands the page the screen as it is now, if it changed.
   void show_screen();
@@ -74,7 +68,8 @@ class WebHost : public Host {
   bool shown_ = false;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_pixels_{};
   std::array<std::uint8_t, 768> shown_palette_{};
-  std::vector<LoggedPrint> prints_;
+  std::vector<PrintRecord> prints_;
+  std::vector<std::int64_t> print_page_ns_;
   std::vector<LoggedKey> keys_;
 };
 
