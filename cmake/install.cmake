@@ -1,5 +1,5 @@
-# Installation: the two programs, and for the window game a desktop entry, its launcher and an
-# icon drawn by the game's own figure code at build time.
+# Installation: the two programs and their manual pages, and for the window game a desktop entry
+# and an icon drawn by the game's own figure code at build time.
 include(GNUInstallDirs)
 
 add_executable(framberg-render-icon tools/render_icon.cpp)
@@ -29,16 +29,16 @@ if(TARGET app_tests)
 endif()
 
 install(TARGETS framberg-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/framberg-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(TARGET framberg)
   install(TARGETS framberg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(PROGRAMS tools/framberg-leapers.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
-    RENAME framberg-leapers)
+  install(FILES docs/framberg.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   foreach(size IN LISTS FRAMBERG_ICON_SIZES)
     install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/framberg-leapers.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
-  # The entry names the launcher by its full path, which is known only when the prefix is,
-  # at install time (cmake --install --prefix).
+  # The entry names the game by its full path, which is known only when the prefix is, at
+  # install time (cmake --install --prefix). The game finds its data folder itself.
   set(desktop_entry ${PROJECT_BINARY_DIR}/framberg-leapers.desktop)
   install(CODE "
     set(FRAMBERG_BINDIR [==[${CMAKE_INSTALL_BINDIR}]==])
@@ -46,21 +46,21 @@ if(TARGET framberg)
     set(FRAMBERG_DESKTOP_OUT [==[${desktop_entry}]==])
   ")
   install(CODE [==[
-    set(launcher "${CMAKE_INSTALL_PREFIX}")
-    cmake_path(APPEND launcher "${FRAMBERG_BINDIR}" framberg-leapers)
+    set(game "${CMAKE_INSTALL_PREFIX}")
+    cmake_path(APPEND game "${FRAMBERG_BINDIR}" framberg)
     # The path stands between the quotes of Exec="...", so any prefix must be escaped as the
     # desktop entry rules say: inside the quotes a backslash before " ` $ and \, % doubled
     # against the field codes, and then the escapes of every string value.
-    string(REPLACE "\\" "\\\\" launcher "${launcher}")
+    string(REPLACE "\\" "\\\\" game "${game}")
     foreach(special "\"" "`" "$")
-      string(REPLACE "${special}" "\\${special}" launcher "${launcher}")
+      string(REPLACE "${special}" "\\${special}" game "${game}")
     endforeach()
-    string(REPLACE "%" "%%" launcher "${launcher}")
-    string(REPLACE "\\" "\\\\" launcher "${launcher}")
-    string(REPLACE "\n" "\\n" launcher "${launcher}")
-    string(REPLACE "\t" "\\t" launcher "${launcher}")
-    string(REPLACE "\r" "\\r" launcher "${launcher}")
-    set(FRAMBERG_LAUNCHER "${launcher}")
+    string(REPLACE "%" "%%" game "${game}")
+    string(REPLACE "\\" "\\\\" game "${game}")
+    string(REPLACE "\n" "\\n" game "${game}")
+    string(REPLACE "\t" "\\t" game "${game}")
+    string(REPLACE "\r" "\\r" game "${game}")
+    set(FRAMBERG_GAME "${game}")
     configure_file("${FRAMBERG_DESKTOP_IN}" "${FRAMBERG_DESKTOP_OUT}" @ONLY)
   ]==])
   install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

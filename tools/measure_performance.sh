@@ -102,7 +102,7 @@ stripe_shown() {
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 for _ in $(seq "$runs"); do
   dir=$(new_run_dir)
-  (cd "$dir" && exec /usr/bin/time -v -o "$dir/time.txt" "$build/framberg") > /dev/null 2>&1 &
+  (cd "$dir" && exec /usr/bin/time -v -o "$dir/time.txt" "$build/framberg" --data-dir "$dir") > /dev/null 2>&1 &
   game_pid=$!
   for _ in $(seq 200); do
     pid=$(pgrep -P "$game_pid" || true)

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,7 +21,6 @@ namespace {
 
 framberg::WebHost* g_host = nullptr;
 
-// The page's ?clock=, if any.
 EM_JS(int, page_clock_parameter, (char* buffer, int size), {
   const value = new URLSearchParams(location.search).get("clock") || "";
   stringToUTF8(value, buffer, size);
@@ -29,11 +29,18 @@ EM_JS(int, page_clock_parameter, (char* buffer, int size), {
 EM_JS(void, page_stopped, (const char* message), { Module.page.stopped(UTF8ToString(message)); });
 EM_JS(void, page_ended, (), { Module.page.ended(); });
 
+// The page's ?clock=, if any; one that is no time of day is said on the console and left out.
 std::optional<framberg::TimeOfDay> clock_parameter() {
-  char buffer[32];
+  char buffer[64];
   const int length = page_clock_parameter(buffer, sizeof buffer);
-  if (length <= 0 || length >= static_cast<int>(sizeof buffer)) return std::nullopt;
-  return framberg::parse_time_of_day(std::string_view(buffer, static_cast<std::size_t>(length)));
+  if (length <= 0) return std::nullopt;
+  const std::string_view text(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
+  const auto clock = framberg::parse_time_of_day(text);
+  if (!clock) {
+    std::cerr << "framberg: ?clock= needs HH:MM:SS.hh, not " << framberg::escape_field(text)
+              << "; the real time of day seeds the game\n";
+  }
+  return clock;
 }
 
 // A key as a key-script line.

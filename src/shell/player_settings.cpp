@@ -60,9 +60,10 @@ void pick_suit_colour(Platform& platform, PlayerProfile& profile, int player) {
     profile.suit_colour = SuitColourTable[colour_choice - 1];
     platform.screen.fill_box(10, 10, 50, 50, profile.suit_colour);
     const std::string key = platform.keys.poll_key();
-    if (key == ",") {
+    // The screen names "<" and ">"; "," and "." are the same keys without Shift on many layouts.
+    if (key == "," || key == "<") {
       colour_choice = colour_choice == 1 ? kColourChoices : colour_choice - 1;
-    } else if (key == ".") {
+    } else if (key == "." || key == ">") {
       colour_choice = colour_choice == kColourChoices ? 1 : colour_choice + 1;
     } else if (key == kKeySpace) {
       break;

@@ -253,6 +253,8 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreRefused) {
       {"--clock=12:60:00.00"},
       {"--script", dir.file("missing.keys")},
       {"--wav="},
+      {"--help=yes"},
+      {"--version", "extra"},
   };
   for (const auto& args : cases) {
     bool ran = false;
@@ -261,6 +263,25 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreRefused) {
     EXPECT_FALSE(ran) << args[0];
     EXPECT_FALSE(result.err.empty()) << args[0];
   }
+}
+
+// Wherever they stand among the other options; the version is the one project() declares
+// (options_test.cpp runs the program itself).
+TEST_F(HeadlessRunnerTest, HelpAndVersionPrintAndRunNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"--version"}, {"--out", dir.path().string(), "--help"}, {"--help", "--version"}};
+  for (const auto& args : cases) {
+    bool ran = false;
+    const Result result = run_args(args, "wait 10\n", [&](Platform&) { ran = true; });
+    EXPECT_EQ(result.status, 0) << args.back();
+    EXPECT_FALSE(ran) << args.back();
+    EXPECT_EQ(result.err, "") << args.back();
+    EXPECT_TRUE(result.out.starts_with(args.front() == "--version"
+                                           ? "framberg-headless "
+                                           : "usage: framberg-headless [--script FILE]"))
+        << result.out;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "transcript.tsv"));
 }
 
 TEST_F(HeadlessRunnerTest, MessagesEscapeTheControlBytesTheyQuote) {

@@ -1,5 +1,5 @@
-// What the install adds around the programs: the icon drawn at build time, the launcher that the
-// desktop entry starts, and the entry itself.
+// What the install adds around the programs: the icon drawn at build time, the desktop entry that
+// starts the game, and the manual pages.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -144,106 +144,33 @@ TEST(RenderIcon, RefusesASizeThatIsNotAWholeMultipleOfTheFigure) {
   EXPECT_FALSE(fs::exists(dir.path() / "icon.png"));
 }
 
-// The two ways to start the game in the player's data folder: the installed launcher, next to a
-// stand-in game that reports where it was started, and tools/play.sh, with a stand-in for the
-// setup it sources. Both find the folder alike.
-struct Starter {
-  const char* name;
-  const char* shell;
-};
-
-void PrintTo(const Starter& starter, std::ostream* out) { *out << starter.name; }
-
-class LauncherTest : public ::testing::TestWithParam<Starter> {
- protected:
-  void SetUp() override {
-    fs::create_directories(bin);
-    fs::create_directories(tools);
-    fs::create_directories(dir.path() / "build");
-    fs::create_directories(database);
-    fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.sh",
-                  bin / "framberg-leapers");
-    fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/play.sh", tools / "play.sh");
-    put_file_bytes(tools / "setup.sh", "repo_root=" + quoted(dir.path().string()) +
-                                           "\nbuild_packages=()\n"
-                                           "install_packages() { :; }\n"
-                                           "configure_and_build() { :; }\n");
-    for (const fs::path& game : {bin / "framberg", dir.path() / "build/framberg"}) {
-      executable(game, "#!/bin/sh\npwd\n");
-    }
-    // The user database as getent shows it: this account's entry, or none when asked so.
-    executable(database / "getent",
-               "#!/bin/sh\n"
-               "[ -z \"$NO_ACCOUNT\" ] && [ \"$1\" = passwd ] &&\n"
-               "  { [ \"$2\" = \"$(id -u)\" ] || [ \"$2\" = \"$(id -un)\" ]; } || exit 2\n"
-               "echo \"player:x:$(id -u):$(id -g):Player:" +
-                   account_home.string() + ":/bin/sh\"\n");
-  }
-  static void executable(const fs::path& file, const std::string& text) {
-    put_file_bytes(file, text);
-    fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
-  }
-  // Starts it with the variables that `environment` assigns, and HOME set to `home` unless
-  // told to leave it unset.
-  ProgramRun launch(const std::string& environment, bool with_home = true) {
-    const fs::path script =
-        std::string(GetParam().name) == "launcher" ? bin / "framberg-leapers" : tools / "play.sh";
-    return run_in(dir.path(), "env -u XDG_DATA_HOME -u NO_ACCOUNT " +
-                                  (with_home ? "HOME=" + quoted(home.string()) : "-u HOME") +
-                                  " PATH=" + quoted(database.string()) + ":\"$PATH\" " +
-                                  environment + " " + GetParam().shell + " " +
-                                  quoted(script.string()));
-  }
-
+// tools/play.sh builds the game and starts it, with its arguments, where it was started: the
+// game finds its data folder itself (data_folder_test.cpp). A stand-in for the setup it sources,
+// and for the game, which reports where it was started and with what.
+TEST(PlayScript, StartsTheBuiltGameWithItsArgumentsAndMakesNoFolder) {
   TemporaryDirectory dir;
-  // Blanks in the paths must survive the scripts' quoting.
-  fs::path bin = dir.path() / "install prefix/bin";
-  fs::path tools = dir.path() / "tools";
-  fs::path database = dir.path() / "user database";
-  fs::path home = dir.path() / "home dir";
-  fs::path account_home = dir.path() / "account home";
-};
-
-TEST_P(LauncherTest, StartsTheGameInTheDataFolderAndCreatesIt) {
-  struct Case {
-    std::string environment;
-    bool with_home;
-    fs::path data_folder;
-  };
-  const fs::path data_home = dir.path() / "data home";
-  const std::string absolute = "XDG_DATA_HOME=" + quoted(data_home.string());
-  const std::vector<Case> cases = {
-      {absolute, true, data_home / "framberg-leapers"},
-      {"", true, home / ".local/share/framberg-leapers"},
-      {"XDG_DATA_HOME=", true, home / ".local/share/framberg-leapers"},
-      {"XDG_DATA_HOME=relative", true, home / ".local/share/framberg-leapers"},
-      // Without HOME, as a service or `env -i` starts it: the account's home folder.
-      {"", false, account_home / ".local/share/framberg-leapers"},
-      {"HOME=", true, account_home / ".local/share/framberg-leapers"},
-      {"XDG_DATA_HOME=relative", false, account_home / ".local/share/framberg-leapers"},
-      {absolute, false, data_home / "framberg-leapers"},
-  };
-  for (const Case& c : cases) {
-    const std::string label = c.environment + (c.with_home ? "" : " without HOME");
-    const ProgramRun run = launch(c.environment, c.with_home);
-    EXPECT_EQ(run.status, 0) << label << run.err;
-    EXPECT_EQ(run.out, c.data_folder.string() + "\n") << label;
-    EXPECT_TRUE(fs::is_directory(c.data_folder)) << label;
+  const fs::path tools = dir.path() / "tools";
+  const fs::path start = dir.path() / "start dir";
+  for (const fs::path& folder : {tools, start, dir.path() / "build"}) {
+    fs::create_directories(folder);
   }
+  fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/play.sh", tools / "play.sh");
+  put_file_bytes(tools / "setup.sh", "repo_root=" + quoted(dir.path().string()) +
+                                         "\nbuild_packages=()\n"
+                                         "install_packages() { :; }\n"
+                                         "configure_and_build() { :; }\n");
+  const fs::path game = dir.path() / "build/framberg";
+  put_file_bytes(game, "#!/bin/sh\npwd\nprintf '[%s]' \"$@\"\n");
+  fs::permissions(game, fs::perms::owner_exec, fs::perm_options::add);
+  const fs::path home = dir.path() / "home";
+  const ProgramRun run =
+      run_in(start, "env HOME=" + quoted(home.string()) + " bash " +
+                        quoted((tools / "play.sh").string()) + " --data-dir 'a b'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, start.string() + "\n[--data-dir][a b]");
+  EXPECT_TRUE(fs::is_empty(start));
+  EXPECT_FALSE(fs::exists(home));
 }
-
-TEST_P(LauncherTest, WithoutHomeOrAccountSaysSoAndStartsNothing) {
-  const ProgramRun run = launch("NO_ACCOUNT=1", false);
-  EXPECT_NE(run.status, 0);
-  EXPECT_EQ(run.out, "") << "the game was started";
-  EXPECT_NE(run.err.find("HOME is not set"), std::string::npos) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(BothStarters, LauncherTest,
-                         ::testing::Values(Starter{"launcher", "sh"}, Starter{"play", "bash"}),
-                         [](const ::testing::TestParamInfo<Starter>& info) {
-                           return std::string(info.param.name);
-                         });
 
 // The arguments of a desktop entry's Exec value as a desktop reads them: the string escapes
 // first, then the quoting, where " ` $ and \ need a backslash; nothing if the value breaks a
@@ -312,25 +239,21 @@ std::map<std::string, std::string> desktop_keys(const std::string& entry) {
   return keys;
 }
 
-TEST(DesktopEntry, NamesTheGameItsIconAndTheLauncher) {
+TEST(DesktopEntry, NamesTheGameAndItsIcon) {
   std::map<std::string, std::string> keys =
       desktop_keys(file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.desktop.in"));
   const std::map<std::string, std::string> expected = {
-      {"Type", "Application"},
-      {"Name", "FRAMBERG LEAPERS"},
-      {"Icon", "framberg-leapers"},
-      {"Terminal", "false"},
-      {"Categories", "Game;SportsGame;"},
-      {"Exec", "\"@FRAMBERG_LAUNCHER@\""},
+      {"Type", "Application"}, {"Name", "FRAMBERG LEAPERS"},       {"Icon", "framberg-leapers"},
+      {"Terminal", "false"},   {"Categories", "Game;SportsGame;"}, {"Exec", "\"@FRAMBERG_GAME@\""},
   };
   for (const auto& [key, value] : expected) EXPECT_EQ(keys[key], value) << key;
   EXPECT_FALSE(keys["Comment"].empty());
 }
 
 // Installed into a prefix with the characters that mean something in an Exec value, the entry
-// still starts the launcher: its Exec reads back as the launcher's path alone. (A backslash is
-// escaped too, but CMake cannot install into a prefix that has one.)
-TEST(DesktopEntry, ExecNamesTheLauncherInAnyPrefix) {
+// still starts the game itself: its Exec reads back as the game's path alone. (A backslash is
+// escaped too, but CMake cannot install into a prefix that has one.) The manual pages go with it.
+TEST(DesktopEntry, ExecNamesTheGameInAnyPrefix) {
   if (!fs::exists(fs::path(FRAMBERG_HEADLESS_BIN).parent_path() / "framberg")) {
     GTEST_SKIP() << "framberg is not built (FRAMBERG_BUILD_SDL=OFF): no desktop entry";
   }
@@ -342,9 +265,15 @@ TEST(DesktopEntry, ExecNamesTheLauncherInAnyPrefix) {
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   const fs::path entry = prefix / "share/applications/framberg-leapers.desktop";
   const std::string exec = desktop_keys(file_bytes(entry))["Exec"];
-  const fs::path launcher = prefix / "bin/framberg-leapers";
-  EXPECT_EQ(exec_arguments(exec), std::vector<std::string>{launcher.string()}) << exec;
-  EXPECT_TRUE(fs::exists(launcher));
+  const fs::path game = prefix / "bin/framberg";
+  EXPECT_EQ(exec_arguments(exec), std::vector<std::string>{game.string()}) << exec;
+  EXPECT_TRUE(fs::exists(game));
+  EXPECT_FALSE(fs::exists(prefix / "bin/framberg-leapers")) << "no launcher any more";
+  for (const char* page : {"framberg.6", "framberg-headless.6"}) {
+    EXPECT_EQ(file_bytes(prefix / "share/man/man6" / page),
+              file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "docs" / page))
+        << page;
+  }
   if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
     const ProgramRun check = run_in(dir.path(), "desktop-file-validate " + quoted(entry.string()));
     EXPECT_EQ(check.status, 0) << check.out << check.err;

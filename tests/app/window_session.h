@@ -193,7 +193,7 @@ class WindowTest : public ::testing::Test {
     if (display_->name().empty()) GTEST_SKIP() << "no X server can be started: Xvfb failed";
   }
 
-  // Starts the game in the run folder and waits for its window.
+  // Starts the game in the run folder, its data folder, and waits for its window.
   void start_game() {
     ChildProcess::Options options;
     options.folder = dir_.path().string();
@@ -201,7 +201,9 @@ class WindowTest : public ::testing::Test {
                            {"SDL_AUDIODRIVER", "dummy"},
                            {"ASAN_OPTIONS", without_leak_checks()}};
     options.output = dir_.file("framberg.log");
-    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{framberg_binary()}, options);
+    // The run folder is its data folder, never the tester's own.
+    game_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{framberg_binary(), "--data-dir", dir_.path().string()}, options);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (window().empty() && game_->running() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

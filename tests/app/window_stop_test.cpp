@@ -70,7 +70,8 @@ class NoDisplayTest : public ::testing::Test {
     options.environment.emplace_back("SDL_AUDIODRIVER", "dummy");
     options.environment.emplace_back("ASAN_OPTIONS", test::without_leak_checks());
     options.output = dir_.file("framberg.log");
-    test::ChildProcess game({test::framberg_binary()}, options);
+    // The run folder is its data folder, never the tester's own.
+    test::ChildProcess game({test::framberg_binary(), "--data-dir", dir_.path().string()}, options);
     return game.wait_for_exit(kEndBound);
   }
   std::string log() const { return test::file_bytes(dir_.file("framberg.log")); }

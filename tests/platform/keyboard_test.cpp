@@ -7,6 +7,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/key_wait.h"
+#include "platform/line_input.h"
 #include "support/test_platform.h"
 
 namespace framberg {
@@ -67,6 +68,63 @@ TEST(KeyWaitTest, DropsOtherKeysUntilAWantedOneAndLeavesTheRest) {
   wait_for_space(keys);  // the second space is still to come
   EXPECT_EQ(t.host.now_ns(), ms(5));
   EXPECT_EQ(keys.poll_key(), "z");
+}
+
+// The window host gives a number-row or keypad key that typed no digit the digit of its place:
+// a French layout's 1..4 type & \x82 " ' and the keypad with NumLock off types nothing.
+struct PlacePress {
+  const char* key;
+  char place_digit;
+};
+
+void push_presses(Keyboard& keys, std::initializer_list<PlacePress> presses) {
+  for (const auto& [key, digit] : presses) keys.push(KeyPress{key, digit});
+}
+
+TEST(KeyWaitTest, AWantedDigitAlsoComesFromTheKeyInItsPlace) {
+  struct Case {
+    const char* what;
+    std::initializer_list<PlacePress> presses;
+    std::string expected;
+    const char* left;  // the next key that typed something, after the wait
+  };
+  const Case cases[] = {
+      {"French 2 types \x82", {{"\x82", '2'}, {"z", 0}}, "2", "z"},
+      {"keypad 3 with NumLock off types nothing", {{"", '3'}, {"z", 0}}, "3", "z"},
+      {"a place digit that is not wanted is dropped", {{"&", '1'}, {"'", '4'}}, "4", ""},
+      {"what the key typed wins when it is wanted", {{"3", '1'}}, "3", ""},
+      {"a wanted key without a place digit still counts", {{"", 0}, {"2", 0}, {"", '9'}}, "2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestPlatform t;
+    Keyboard& keys = t.platform.keys;
+    push_presses(keys, c.presses);
+    EXPECT_EQ(wait_for_key(keys, {kKeyCtrlC, "2", "3", "4"}), c.expected);
+    EXPECT_EQ(keys.poll_key(), c.left);
+  }
+  // SPACE is never a place digit.
+  test::TestPlatform t;
+  push_presses(t.platform.keys, {{"", '0'}, {" ", 0}});
+  wait_for_space(t.platform.keys);
+  EXPECT_TRUE(t.platform.keys.empty());
+}
+
+TEST(KeyboardTest, TypedTextIsWhatTheLayoutTypedAndNeverThePlaceDigit) {
+  test::TestPlatform t;
+  t.platform.open_screen();
+  Keyboard& keys = t.platform.keys;
+  // French & \x82 (\u00e9), the keypad with NumLock off, German \x81 (\u00fc) \xE1 (\u00df) 1.
+  push_presses(
+      keys, {{"&", '1'}, {"\x82", '2'}, {"", '7'}, {"\x81", 0}, {"\xE1", 0}, {"1", 0}, {"\r", 0}});
+  EXPECT_EQ(input_line(t.platform.text, keys, "NAME: "),
+            "&\x82\x81\xE1"
+            "1");
+  // A poll passes over a press that typed nothing, in the same poll.
+  push_presses(keys, {{"", '5'}, {"", '6'}, {"r", '4'}});
+  EXPECT_EQ(keys.poll_key(), "r");
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(keys.poll_key(), "");
 }
 
 }  // namespace

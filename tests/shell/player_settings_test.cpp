@@ -151,14 +151,16 @@ TEST_P(ColourPickerTest, WrapsBothWaysAndSavesOnSpace) {
   EXPECT_EQ(file_bytes("player1/suit1.dat"), " 40\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ColourPickerTest,
-                         ::testing::Values(PickerCase{"", 40, " 40"}, PickerCase{",", 8, " 8"},
-                                           PickerCase{",.", 40, " 40"},
-                                           PickerCase{".....", 8, " 8"},
-                                           PickerCase{"......", 40, " 40"},
-                                           PickerCase{"..", 2, " 2"}, PickerCase{",,,", 32, " 32"},
-                                           PickerCase{",,a\x1b", 36, " 36"},
-                                           PickerCase{".", 42, " 42"}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ColourPickerTest,
+    ::testing::Values(PickerCase{"", 40, " 40"}, PickerCase{",", 8, " 8"},
+                      PickerCase{",.", 40, " 40"}, PickerCase{".....", 8, " 8"},
+                      PickerCase{"......", 40, " 40"}, PickerCase{"..", 2, " 2"},
+                      PickerCase{",,,", 32, " 32"}, PickerCase{",,a\x1b", 36, " 36"},
+                      PickerCase{".", 42, " 42"},
+                      // "<" and ">" as the screen names them
+                      PickerCase{"<", 8, " 8"}, PickerCase{">", 42, " 42"},
+                      PickerCase{"<<,>", 36, " 36"}, PickerCase{">>>>>>", 40, " 40"}));
 
 TEST_F(PlayerSettingsTest, PickerShowsItsTextsAndTheSampleSquare) {
   t.host.add_key(ms(1), "2");

@@ -31,7 +31,35 @@ constexpr std::size_t kReadBytes = 64 * 1024;
 
 constexpr std::string_view kUsage =
     "usage: framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] "
-    "[--clock HH:MM:SS.hh] [--until MS] [--wav FILE]";
+    "[--clock HH:MM:SS.hh] [--until MS] [--wav FILE]\n"
+    "       framberg-headless --help | --version";
+
+constexpr std::string_view kHelp =
+    "Runs FRAMBERG LEAPERS on a virtual clock with the keys of a script, for tests and\n"
+    "for checking the game from outside.\n"
+    "\n"
+    "  --script FILE          the key script; - (the default) is standard input\n"
+    "  --out DIR              where the shots and the logs go (made if missing; default .)\n"
+    "  --data-dir DIR         where the game keeps its profile files (made if missing;\n"
+    "                         default the working folder)\n"
+    "  --clock HH:MM:SS.hh    the time of day the game sees at the start\n"
+    "  --until MS             end the run after MS milliseconds of virtual time (default the\n"
+    "                         script's end plus 60000)\n"
+    "  --wav FILE             also write the sound as a WAV file\n"
+    "  --help                 print this and exit\n"
+    "  --version              print the version and exit\n"
+    "An option's value may also follow an equals sign: --out=DIR.\n"
+    "\n"
+    "Script lines: wait MS, key NAME (a printable character, or SPACE, ENTER, ESC,\n"
+    "BACKSPACE, TAB, CTRL-C, UP, DOWN, LEFT, RIGHT, F1 ... F12), type TEXT, shot NAME;\n"
+    "# starts a comment.\n"
+    "\n"
+    "Outputs in DIR: NAME.bmp for each shot, transcript.tsv (every printed text) and\n"
+    "sound.tsv (every tone and rest). The last line on standard output is ended,\n"
+    "stopped: MESSAGE or time limit.\n"
+    "\n"
+    "Exit status: 0 the game ended or the time limit was reached; 1 the game stopped;\n"
+    "2 a bad option, path or script line, or an output that could not be written whole.\n";
 
 std::optional<int> two_digit_field(std::string_view text, int highest) {
   if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
@@ -164,6 +192,11 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
     if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
+    }
+    if (name == "--help" || name == "--version") {
+      if (value) throw UsageError(std::string(name) + " takes no value");
+      (name == "--help" ? options.help : options.version) = true;
+      continue;
     }
     const bool known = name == "--script" || name == "--out" || name == "--data-dir" ||
                        name == "--clock" || name == "--until" || name == "--wav";
@@ -316,6 +349,14 @@ int headless_main(std::span<const std::string_view> args, const GameProgram& pro
   } catch (const UsageError& error) {
     err << "framberg-headless: " << escape_field(error.what()) << '\n' << kUsage << '\n';
     return kExitUsage;
+  }
+  if (options.help) {
+    out << kUsage << "\n\n" << kHelp << std::flush;
+    return out ? kExitEnded : kExitUsage;
+  }
+  if (options.version) {
+    out << "framberg-headless " << FRAMBERG_VERSION << '\n' << std::flush;
+    return out ? kExitEnded : kExitUsage;
   }
   return run_headless(options, program, in, out, err);
 }

@@ -22,6 +22,7 @@ inline constexpr int kExitUsage = 2;
 
 // framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] [--clock HH:MM:SS.hh]
 //                   [--until MS] [--wav FILE]
+// framberg-headless --help | --version
 struct HeadlessOptions {
   std::string script_path = "-";  // "-": standard input
   std::string out_dir = ".";
@@ -30,6 +31,8 @@ struct HeadlessOptions {
   TimeOfDay clock;
   std::optional<std::int64_t> until_ns;  // absent: the script's end plus 60 s
   std::optional<std::string> wav_path;
+  bool help = false;     // print the usage and the options, run nothing
+  bool version = false;  // print the version, run nothing
 };
 
 class UsageError : public std::runtime_error {

@@ -109,9 +109,11 @@ void SdlHost::pump_events() {
   if (!display_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle_event(event);
+  deliver_pending_press();
 }
 
 void SdlHost::handle_event(const SDL_Event& event) {
+  if (event.type != SDL_TEXTINPUT) deliver_pending_press();
   switch (event.type) {
     case SDL_QUIT:
       throw QuitRequested{};
@@ -133,9 +135,7 @@ void SdlHost::handle_event(const SDL_Event& event) {
       handle_key_down(event.key);
       break;
     case SDL_TEXTINPUT:
-      for (const char character : utf8_to_cp437(event.text.text)) {
-        keys_->push(std::string(1, character));
-      }
+      handle_text(event.text.text);
       break;
     default:
       break;
@@ -147,7 +147,29 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
     if (event.repeat == 0) display_->toggle_full_screen();
     return;
   }
-  if (auto key = key_without_text(event)) keys_->push(std::move(*key));
+  if (auto key = key_without_text(event)) {
+    keys_->push(std::move(*key));
+    return;
+  }
+  pending_place_digit_ = place_digit(event);
+}
+
+void SdlHost::handle_text(const char* text) {
+  const char digit = pending_place_digit_;
+  pending_place_digit_ = 0;
+  bool first = true;
+  for (const char character : utf8_to_cp437(text)) {
+    // A digit typed is that digit; anything else keeps the digit of the key's place beside it.
+    const bool typed_digit = character >= '0' && character <= '9';
+    keys_->push(KeyPress{std::string(1, character), first && !typed_digit ? digit : '\0'});
+    first = false;
+  }
+}
+
+void SdlHost::deliver_pending_press() {
+  if (pending_place_digit_ == 0) return;
+  keys_->push(KeyPress{{}, pending_place_digit_});
+  pending_place_digit_ = 0;
 }
 
 void SdlHost::present_if_due(Moment moment, std::int64_t time_left_ns) {

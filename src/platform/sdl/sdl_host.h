@@ -41,6 +41,9 @@ class SdlHost : public Host {
   void pump_events();
   void handle_event(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& event);
+  void handle_text(const char* text);
+  // Delivers a press with a place digit whose text did not follow it: it typed nothing.
+  void deliver_pending_press();
   // Shows the screen if it changed and a frame is due: in a wait only with time to spare, so the
   // wait still ends on time; at a poll when no waits pace the game or the picture grows old.
   void present_if_due(Moment moment, std::int64_t time_left_ns);
@@ -50,6 +53,9 @@ class SdlHost : public Host {
   SdlAudio audio_;
   const Screen* screen_ = nullptr;
   Keyboard* keys_ = nullptr;
+  // The place digit of the last key press, until the text it typed (if any) is known: SDL sends
+  // the text as an event of its own right after the press.
+  char pending_place_digit_ = 0;
   std::unique_ptr<SdlDisplay> display_;
   std::int64_t last_present_ns_ = 0;
   std::int64_t present_cost_ns_ = 0;

@@ -45,4 +45,25 @@ std::optional<std::string> key_without_text(const SDL_KeyboardEvent& event) {
   return std::nullopt;
 }
 
+char place_digit(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode code = event.keysym.scancode;
+  const auto mod = static_cast<unsigned>(event.keysym.mod);
+  const unsigned chords = KMOD_CTRL | KMOD_ALT | KMOD_GUI;
+  // The scan codes run 1..9 then 0, on the number row and on the keypad alike.
+  const auto digit_from = [code](SDL_Scancode one) {
+    const int place = static_cast<int>(code) - static_cast<int>(one);
+    return static_cast<char>(place == 9 ? '0' : '1' + place);
+  };
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) {
+    // With Shift the number row types the layout's other signs (digits on a French layout).
+    if ((mod & (chords | KMOD_SHIFT | KMOD_MODE)) != 0) return 0;
+    return digit_from(SDL_SCANCODE_1);
+  }
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) {
+    if ((mod & chords) != 0) return 0;
+    return digit_from(SDL_SCANCODE_KP_1);
+  }
+  return 0;
+}
+
 }  // namespace framberg

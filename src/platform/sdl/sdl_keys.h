@@ -14,4 +14,10 @@ bool is_display_toggle(const SDL_KeyboardEvent& event);
 // function keys); nothing for the others, whose characters come as text input.
 std::optional<std::string> key_without_text(const SDL_KeyboardEvent& event);
 
+// The digit printed on a number-row key pressed without Shift, Ctrl, Alt, AltGr or the logo key,
+// or on a keypad digit key pressed without Ctrl, Alt or the logo key; 0 for any other press. It
+// goes with the press as its place digit when the text typed is not a digit (& é " ' on a
+// French layout, nothing from the keypad with NumLock off), so that the menus take it.
+char place_digit(const SDL_KeyboardEvent& event);
+
 }  // namespace framberg

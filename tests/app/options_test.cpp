@@ -1,0 +1,147 @@
+// The programs' options as a player meets them: --help and --version, a bad option refused
+// before anything starts, and the manual pages that name every option.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_options.h"
+#include "program_run.h"
+#include "support/temp_dir.h"
+#include "window_session.h"
+
+namespace framberg::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string headless_binary() { return FRAMBERG_HEADLESS_BIN; }
+
+// Runs the program in a folder of its own with SDL's invisible video driver, and HOME and
+// XDG_DATA_HOME inside that folder: had it started the game, it would write the profiles into
+// the data folder and wait for keys until `timeout` ended it (status 124).
+class ProgramOptionsTest : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::string& program, const std::string& arguments) {
+    return run_in(start,
+                  "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "
+                  "SDL_AUDIODRIVER=dummy HOME=" +
+                      quoted(home.string()) + " XDG_DATA_HOME=" + quoted(data.string()) +
+                      " timeout 20 " + quoted(program) + " " + arguments);
+  }
+  // Nothing made where it was started, nor a data folder.
+  void expect_nothing_written(const std::string& label) {
+    EXPECT_TRUE(fs::is_empty(start)) << label;
+    EXPECT_FALSE(fs::exists(home)) << label;
+    EXPECT_FALSE(fs::exists(data)) << label;
+  }
+  void SetUp() override { fs::create_directory(start); }
+
+  TemporaryDirectory dir;
+  fs::path start = dir.path() / "start";
+  fs::path home = dir.path() / "home";
+  fs::path data = dir.path() / "data";
+};
+
+TEST_F(ProgramOptionsTest, HelpAndVersionPrintOnStandardOutputAndStartNothing) {
+  std::vector<std::string> programs = {headless_binary()};
+  if (fs::exists(framberg_binary())) programs.push_back(framberg_binary());
+  for (const std::string& program : programs) {
+    const std::string name = fs::path(program).filename().string();
+    const ProgramRun help = run(program, "--help");
+    EXPECT_EQ(help.status, 0) << name << help.err;
+    EXPECT_EQ(help.err, "") << name;
+    EXPECT_TRUE(help.out.starts_with("usage: " + name + " ")) << help.out;
+    EXPECT_TRUE(printable_lines(help.out)) << name;
+    for (const char* option : {"--data-dir", "--help", "--version"}) {
+      EXPECT_TRUE(named_options(help.out).contains(option)) << name << " " << option;
+    }
+    const ProgramRun version = run(program, "--version");
+    EXPECT_EQ(version.status, 0) << name << version.err;
+    EXPECT_EQ(version.out, name + " " + project_version() + "\n");
+    EXPECT_EQ(version.err, "") << name;
+    expect_nothing_written(name);
+  }
+}
+
+TEST_F(ProgramOptionsTest, FrambergHelpSaysWhereTheFilesLive) {
+  if (!fs::exists(framberg_binary())) GTEST_SKIP() << "framberg is not built";
+  const ProgramRun help = run(framberg_binary(), "--help");
+  for (const char* words : {"$XDG_DATA_HOME/framberg-leapers", "~/.local/share/framberg-leapers",
+                            "player1/name1.dat", "Alt+Enter"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
+}
+
+// The message names what was wrong, the usage follows on standard error, status 2, and the
+// game never started: no window (it would have waited for keys), no profiles written.
+TEST_F(ProgramOptionsTest, FrambergRefusesABadOptionBeforeAnythingStarts) {
+  if (!fs::exists(framberg_binary())) GTEST_SKIP() << "framberg is not built";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"--bogus", "framberg: unknown option: --bogus\n"},
+      {"-h", "framberg: unknown option: -h\n"},
+      {"stray", "framberg: unknown argument: stray\n"},
+      {"--data-dir", "framberg: --data-dir needs a folder\n"},
+      {"--data-dir=", "framberg: --data-dir needs a folder\n"},
+      {"--data-dir ''", "framberg: --data-dir needs a folder\n"},
+      {"--help=yes", "framberg: --help takes no value\n"},
+      // A bad option is refused even beside a good one.
+      {"--version --bogus", "framberg: unknown option: --bogus\n"},
+      {"--data-dir profiles extra", "framberg: unknown argument: extra\n"},
+      {quoted("--\x1b[2J"), "framberg: unknown option: --\\x1B[2J\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run_ = run(framberg_binary(), c.arguments);
+    EXPECT_EQ(run_.status, 2) << c.arguments;
+    EXPECT_EQ(run_.out, "") << c.arguments;
+    ASSERT_TRUE(run_.err.starts_with(c.message)) << c.arguments << ": " << run_.err;
+    EXPECT_TRUE(run_.err.substr(c.message.size()).starts_with("usage: framberg ")) << run_.err;
+    expect_nothing_written(c.arguments);
+  }
+}
+
+// Each manual page names every option its program's --help names, carries the version
+// project() declares, and renders without a warning.
+TEST_F(ProgramOptionsTest, ManualPagesNameEveryOptionOfTheirProgram) {
+  struct Page {
+    std::string program;
+    std::string page;
+  };
+  std::vector<Page> pages = {{headless_binary(), "docs/framberg-headless.6"}};
+  if (fs::exists(framberg_binary())) pages.push_back({framberg_binary(), "docs/framberg.6"});
+  for (const Page& page : pages) {
+    const fs::path file = fs::path(FRAMBERG_SOURCE_DIR) / page.page;
+    std::string text = file_bytes(file);
+    ASSERT_FALSE(text.empty()) << page.page;
+    // roff writes a plain hyphen as "\-".
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\\-") == 0) ++i;
+      plain += text[i];
+    }
+    const ProgramRun help = run(page.program, "--help");
+    ASSERT_EQ(help.status, 0) << help.err;
+    const auto options = named_options(help.out);
+    EXPECT_GE(options.size(), 3u) << help.out;
+    for (const std::string& option : options) {
+      EXPECT_TRUE(named_options(plain).contains(option)) << page.page << " lacks " << option;
+    }
+    EXPECT_TRUE(plain.starts_with(".TH ")) << page.page;
+    EXPECT_NE(plain.find("\"FRAMBERG LEAPERS " + project_version() + "\""), std::string::npos)
+        << page.page;
+    if (on_path("groff")) {
+      const ProgramRun render =
+          run_in(dir.path(), "groff -man -Tutf8 -ww -z " + quoted(file.string()));
+      EXPECT_EQ(render.status, 0) << page.page;
+      EXPECT_EQ(render.err, "") << page.page;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace framberg::test
