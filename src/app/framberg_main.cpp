@@ -14,6 +14,7 @@
 #include "app/framberg_options.h"
 #include "app/headless/escape_field.h"
 #include "platform/platform.h"
+#include "platform/sdl/display_settings.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/stop.h"
@@ -79,7 +80,10 @@ int main(int argc, char** argv) {
   try {
     // Without a display the game would run unseen: it stops before it writes anything.
     framberg::check_display();
-    framberg::SdlHost host;
+    framberg::DisplaySettings display;
+    if (options.full_screen) display.full_screen = *options.full_screen;
+    if (options.scale) display.scale = framberg::scale_named(*options.scale).value();
+    framberg::SdlHost host(display);
     framberg::Platform platform(host);
     try {
       enter_data_folder(options.data_dir);

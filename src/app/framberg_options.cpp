@@ -15,6 +15,16 @@ FrambergOptions parse_framberg_options(std::span<const std::string_view> args) {
     if (name == "--help" || name == "--version") {
       if (value) throw OptionError(std::string(name) + " takes no value");
       (name == "--help" ? options.help : options.version) = true;
+    } else if (name == "--window" || name == "--fullscreen") {
+      if (value) throw OptionError(std::string(name) + " takes no value");
+      options.full_screen = name == "--fullscreen";
+    } else if (name == "--scale") {
+      if (!value && i + 1 < args.size()) value = args[++i];
+      if (!value || value->empty()) throw OptionError("--scale needs nearest, integer or sharp");
+      if (*value != "nearest" && *value != "integer" && *value != "sharp") {
+        throw OptionError("--scale must be nearest, integer or sharp, not " + std::string(*value));
+      }
+      options.scale = std::string(*value);
     } else if (name == "--data-dir") {
       if (!value && i + 1 < args.size()) value = args[++i];
       if (!value || value->empty()) throw OptionError("--data-dir needs a folder");
@@ -29,7 +39,8 @@ FrambergOptions parse_framberg_options(std::span<const std::string_view> args) {
 }
 
 std::string_view framberg_usage() {
-  return "usage: framberg [--data-dir DIR]\n"
+  return "usage: framberg [--data-dir DIR] [--window | --fullscreen]\n"
+         "                [--scale nearest|integer|sharp]\n"
          "       framberg --help | --version";
 }
 
@@ -39,6 +50,17 @@ std::string framberg_help() {
          "Plays FRAMBERG LEAPERS in a window, full screen at first.\n"
          "\n"
          "  --data-dir DIR   keep the profiles in DIR instead of the data folder\n"
+         "  --window         start in a window: the largest whole multiple of 320x240 that\n"
+         "                   fits within 90% of the desktop\n"
+         "  --fullscreen     start full screen (the default)\n"
+         "  --scale MODE     how the picture fills the screen, always at 4:3 with black bars:\n"
+         "                   nearest  as large as fits, pixels copied (some a screen pixel\n"
+         "                            wider or taller than others)\n"
+         "                   integer  whole multiples only: every pixel an equal block, the\n"
+         "                            picture smaller and its shape near 4:3\n"
+         "                   sharp    as large as fits: a whole multiple, the rest blended, so\n"
+         "                            pixels are even and edges one screen pixel soft\n"
+         "                   The default is nearest.\n"
          "  --help           print this and exit\n"
          "  --version        print the version and exit\n"
          "An option's value may also follow an equals sign: --data-dir=DIR.\n"

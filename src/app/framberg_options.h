@@ -8,10 +8,13 @@
 
 namespace framberg {
 
-// framberg [--data-dir DIR]
+// framberg [--data-dir DIR] [--window | --fullscreen] [--scale nearest|integer|sharp]
 // framberg --help | --version
 struct FrambergOptions {
   std::optional<std::string> data_dir;  // absent: the data folder's rule (app/data_folder.h)
+  // Absent: the display's defaults. The last of --window and --fullscreen counts.
+  std::optional<bool> full_screen;
+  std::optional<std::string> scale;  // one of "nearest", "integer", "sharp"
   bool help = false;
   bool version = false;
 };

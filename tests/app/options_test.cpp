@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/display_settings.h"
 #include "program_options.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
@@ -72,6 +73,14 @@ TEST_F(ProgramOptionsTest, FrambergHelpSaysWhereTheFilesLive) {
                             "player1/name1.dat", "Alt+Enter"}) {
     EXPECT_NE(help.out.find(words), std::string::npos) << words;
   }
+  for (const char* option : {"--window", "--fullscreen", "--scale"}) {
+    EXPECT_TRUE(named_options(help.out).contains(option)) << option;
+  }
+  for (const char* mode : {"nearest", "integer", "sharp"}) {
+    EXPECT_NE(help.out.find(mode), std::string::npos) << mode;
+  }
+  const std::string default_scale = "The default is " + std::string(scale_name(kDefaultScale));
+  EXPECT_NE(help.out.find(default_scale), std::string::npos) << default_scale;
 }
 
 // The message names what was wrong, the usage follows on standard error, status 2, and the
@@ -90,6 +99,13 @@ TEST_F(ProgramOptionsTest, FrambergRefusesABadOptionBeforeAnythingStarts) {
       {"--data-dir=", "framberg: --data-dir needs a folder\n"},
       {"--data-dir ''", "framberg: --data-dir needs a folder\n"},
       {"--help=yes", "framberg: --help takes no value\n"},
+      {"--window=yes", "framberg: --window takes no value\n"},
+      {"--fullscreen=1", "framberg: --fullscreen takes no value\n"},
+      {"--scale", "framberg: --scale needs nearest, integer or sharp\n"},
+      {"--scale=", "framberg: --scale needs nearest, integer or sharp\n"},
+      {"--scale blurry", "framberg: --scale must be nearest, integer or sharp, not blurry\n"},
+      {"--scale=Sharp", "framberg: --scale must be nearest, integer or sharp, not Sharp\n"},
+      {"--window --scale sharp --bogus", "framberg: unknown option: --bogus\n"},
       // A bad option is refused even beside a good one.
       {"--version --bogus", "framberg: unknown option: --bogus\n"},
       {"--data-dir profiles extra", "framberg: unknown argument: extra\n"},

@@ -55,13 +55,25 @@ void SdlAudio::silence() {
   SDL_UnlockAudioDevice(device_);
 }
 
+void SdlAudio::pause() {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+}
+
+void SdlAudio::resume(std::int64_t paused_ns) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  paused_ns_ += paused_ns;
+  SDL_UnlockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int length) {
   static_cast<SdlAudio*>(self)->render(reinterpret_cast<std::int16_t*>(stream),
                                        length / static_cast<int>(sizeof(std::int16_t)));
 }
 
 void SdlAudio::render(std::int16_t* samples, int count) {
-  tones_->render({samples, static_cast<std::size_t>(count)}, clock_ns_());
+  tones_->render({samples, static_cast<std::size_t>(count)}, clock_ns_() - paused_ns_);
 }
 
 }  // namespace framberg

@@ -26,6 +26,10 @@ class SdlAudio {
   void queue(const SoundItem& item);
   // Stops the sound at once.
   void silence();
+  // Holds the device where it is, and lets it go on where it stopped: the host clock did not
+  // move for the game in the paused_ns between, so the timeline leaves them out too.
+  void pause();
+  void resume(std::int64_t paused_ns);
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int length);
@@ -36,6 +40,8 @@ class SdlAudio {
   SDL_AudioDeviceID device_ = 0;
   // Only touched with the device locked, or from the audio callback.
   std::optional<LiveTones> tones_;
+  // The host clock's time spent paused so far, left out of what it says.
+  std::int64_t paused_ns_ = 0;
 };
 
 }  // namespace framberg

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_display.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,8 +12,6 @@
 namespace framberg {
 namespace {
 
-constexpr int kWindowWidth = 960;
-constexpr int kWindowHeight = 720;
 constexpr int kDisplayTries = 5;
 constexpr Uint32 kDisplayRetryMs = 100;
 
@@ -80,14 +79,21 @@ void check_display() {
   start_video();
 }
 
-SdlDisplay::SdlDisplay(const char* title) {
+SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
+    : scale_(settings.scale), full_screen_(settings.full_screen) {
   start_video();
-  SDL_Rect display{0, 0, kWindowWidth, kWindowHeight};
+  SDL_Rect display{0, 0, 960, 720};
   SDL_GetDisplayBounds(0, &display);
-  windowed_ = {display.x + (display.w - kWindowWidth) / 2,
-               display.y + (display.h - kWindowHeight) / 2, kWindowWidth, kWindowHeight};
-  window_ = SDL_CreateWindow(title, display.x, display.y, display.w, display.h,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+  // The window goes within the area that panels leave free.
+  SDL_Rect usable = display;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = display;
+  const WindowSize size = first_window_size(usable.w, usable.h);
+  windowed_ = {usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2,
+               size.width, size.height};
+  window_ = full_screen_ ? SDL_CreateWindow(title, display.x, display.y, display.w, display.h,
+                                            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE)
+                         : SDL_CreateWindow(title, windowed_.x, windowed_.y, windowed_.w,
+                                            windowed_.h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) stop_with_sdl_error("No window");
   // No vsync: presenting must never block the game's clock.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -96,11 +102,12 @@ SdlDisplay::SdlDisplay(const char* title) {
                                kScreenWidth, kScreenHeight);
   if (texture_ == nullptr) stop_with_sdl_error("No texture");
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
   SDL_StartTextInput();
 }
 
 SdlDisplay::~SdlDisplay() {
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -161,12 +168,40 @@ void SdlDisplay::present(const Screen& screen) {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureRect fit = fit_picture(width, height);
+  const PictureRect fit =
+      scale_ == Scale::integer ? fit_picture_integer(width, height) : fit_picture(width, height);
   const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+  SDL_Texture* sharp = scale_ == Scale::sharp ? sharp_texture(target) : nullptr;
+  if (sharp != nullptr) {
+    SDL_SetRenderTarget(renderer_, sharp);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, sharp != nullptr ? sharp : texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlDisplay::sharp_texture(const SDL_Rect& target) {
+  const int width = kScreenWidth * std::max(1, target.w / kScreenWidth);
+  const int height = kScreenHeight * std::max(1, target.h / kScreenHeight);
+  if (sharp_ != nullptr && width == sharp_width_ && height == sharp_height_) return sharp_;
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  sharp_ = nullptr;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
+    return nullptr;
+  }
+  sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                             height);
+  if (sharp_ == nullptr) return nullptr;
+  // The whole factor is drawn nearest; only the last fraction is blended.
+  SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+  sharp_width_ = width;
+  sharp_height_ = height;
+  return sharp_;
 }
 
 }  // namespace framberg

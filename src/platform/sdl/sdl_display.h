@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/screen.h"
+#include "platform/sdl/display_settings.h"
 
 namespace framberg {
 
@@ -17,13 +18,13 @@ void start_video();
 // left started for the window. Throws as start_video does.
 void check_display();
 
-// The window that shows the 320x200 screen: desktop full screen at first, or a resizable
-// window. The picture keeps its 4:3 shape with black bars, scaled without blurring.
+// The window that shows the 320x200 screen: desktop full screen or a resizable window. The
+// picture keeps its 4:3 shape with black bars, fitted as the settings' scale says.
 class SdlDisplay {
  public:
   // Opens the window; throws GameStop if there is no display (start_video) or with SDL's
   // message if it cannot.
-  explicit SdlDisplay(const char* title);
+  explicit SdlDisplay(const char* title, const DisplaySettings& settings = {});
   ~SdlDisplay();
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -32,6 +33,7 @@ class SdlDisplay {
   // The window was resized, uncovered or restored: its content must be drawn again.
   void invalidate() { stale_ = true; }
   bool minimised() const;
+  void set_title(const char* title) { SDL_SetWindowTitle(window_, title); }
   // Whether the screen differs from what the window last showed.
   bool differs_from_shown(const Screen& screen) const;
   // Draws the screen with its current palette into the window and shows it.
@@ -41,10 +43,17 @@ class SdlDisplay {
   // Places the window over the whole display; a full-screen request alone would leave it where
   // it is when no window manager runs.
   void cover_display();
+  // The screen's texture drawn at whole multiples, for --scale sharp: the largest that fits the
+  // picture. Nullptr when the renderer cannot draw into a texture; then it is scaled nearest.
+  SDL_Texture* sharp_texture(const SDL_Rect& target);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  Scale scale_ = kDefaultScale;
+  SDL_Texture* sharp_ = nullptr;
+  int sharp_width_ = 0;
+  int sharp_height_ = 0;
   bool full_screen_ = true;
   // Where the window goes when it leaves full screen.
   SDL_Rect windowed_{};

@@ -32,6 +32,32 @@ constexpr int kBusyPolls = 100;
 // An idling key loop sleeps until an event comes or the next picture may be shown, at most this
 // long at a time.
 constexpr std::int64_t kIdleSleepNs = kFrameNs;
+// A paused game sleeps in the event queue this long at a time.
+constexpr int kPausedSleepMs = 100;
+
+constexpr const char* kTitle = "FRAMBERG LEAPERS";
+constexpr const char* kPausedTitle = "FRAMBERG LEAPERS - paused (any key to go on)";
+
+// Keys that only change others, and the first half of Alt+Enter: they leave the pause alone.
+bool is_modifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::int64_t elapsed_ns(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
@@ -41,9 +67,10 @@ std::int64_t elapsed_ns(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-SdlHost::SdlHost()
+SdlHost::SdlHost(const DisplaySettings& display_settings)
     : start_(std::chrono::steady_clock::now()),
       audio_([start = start_] { return elapsed_ns(start); }),
+      display_settings_(display_settings),
       present_cost_ns_(kFirstPresentCostNs) {}
 
 SdlHost::~SdlHost() = default;
@@ -55,11 +82,11 @@ void SdlHost::attach(const Screen& screen, Keyboard& keys) {
 
 void SdlHost::open_display() {
   if (display_) return;
-  display_ = std::make_unique<SdlDisplay>("FRAMBERG LEAPERS");
+  display_ = std::make_unique<SdlDisplay>("FRAMBERG LEAPERS", display_settings_);
   present();
 }
 
-std::int64_t SdlHost::now_ns() { return elapsed_ns(start_); }
+std::int64_t SdlHost::now_ns() { return elapsed_ns(start_) - paused_ns_; }
 
 void SdlHost::wait_until(std::int64_t t_ns) {
   idle_streak_ = 0;
@@ -127,11 +154,19 @@ void SdlHost::handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
           display_->invalidate();
           break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          hold_paused();
+          break;
         default:
           break;
       }
       break;
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_PAUSE) {
+        if (event.key.repeat == 0) hold_paused();
+        break;
+      }
       handle_key_down(event.key);
       break;
     case SDL_TEXTINPUT:
@@ -164,6 +199,64 @@ void SdlHost::handle_text(const char* text) {
     keys_->push(KeyPress{std::string(1, character), first && !typed_digit ? digit : '\0'});
     first = false;
   }
+}
+
+void SdlHost::hold_paused() {
+  const std::int64_t paused_at = elapsed_ns(start_);
+  audio_.pause();
+  display_->set_title(kPausedTitle);
+  for (bool paused = true; paused;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedSleepMs) == 0) continue;
+    switch (event.type) {
+      case SDL_QUIT:
+        throw QuitRequested{};
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            throw QuitRequested{};
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            paused = false;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            display_->invalidate();
+            if (screen_ != nullptr && !display_->minimised()) display_->present(*screen_);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        // A held key repeating, or a modifier, is not a press to go on with; Alt+Enter and F11
+        // switch the display and stay paused.
+        if (event.key.repeat != 0 || is_modifier(event.key.keysym.sym)) break;
+        if (is_display_toggle(event.key)) {
+          display_->toggle_full_screen();
+          if (screen_ != nullptr) display_->present(*screen_);
+          break;
+        }
+        paused = false;
+        // The text the resuming key typed follows it in the queue: it never reaches the game.
+        SDL_PumpEvents();
+        if (SDL_Event next;
+            SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT) {
+          SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  const std::int64_t paused_for = elapsed_ns(start_) - paused_at;
+  paused_ns_ += paused_for;
+  audio_.resume(paused_for);
+  display_->set_title(kTitle);
+  // Whatever the window showed meanwhile, the next frame draws it afresh.
+  display_->invalidate();
 }
 
 void SdlHost::deliver_pending_press() {

@@ -16,7 +16,7 @@ namespace framberg {
 // game's waits and polls are where the window is shown and the keys are gathered.
 class SdlHost : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(const DisplaySettings& display_settings = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -42,6 +42,9 @@ class SdlHost : public Host {
   void handle_event(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& event);
   void handle_text(const char* text);
+  // Holds the game where it is until a key press (swallowed) or the window's focus comes back:
+  // the clock stands still and the sound waits. Only a closed window ends it.
+  void hold_paused();
   // Delivers a press with a place digit whose text did not follow it: it typed nothing.
   void deliver_pending_press();
   // Shows the screen if it changed and a frame is due: in a wait only with time to spare, so the
@@ -56,12 +59,15 @@ class SdlHost : public Host {
   // The place digit of the last key press, until the text it typed (if any) is known: SDL sends
   // the text as an event of its own right after the press.
   char pending_place_digit_ = 0;
+  const DisplaySettings display_settings_;
   std::unique_ptr<SdlDisplay> display_;
   std::int64_t last_present_ns_ = 0;
   std::int64_t present_cost_ns_ = 0;
   std::int64_t last_wait_end_ns_ = 0;
   // idle() calls since the last wait: the game is spinning in a key loop.
   int idle_streak_ = 0;
+  // The wall-clock time spent paused so far: the game's clock leaves it out.
+  std::int64_t paused_ns_ = 0;
 };
 
 }  // namespace framberg

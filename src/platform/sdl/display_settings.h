@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace framberg {
+
+// How the 320x200 picture is fitted to the window.
+enum class Scale {
+  nearest,  // as large as fits at 4:3, each pixel copied to the nearest screen pixels
+  integer,  // whole multiples in each direction only, every pixel an equal block
+  sharp,    // a whole multiple first, then the rest with linear filtering
+};
+
+inline constexpr Scale kDefaultScale = Scale::nearest;
+
+constexpr std::string_view scale_name(Scale scale) {
+  switch (scale) {
+    case Scale::integer:
+      return "integer";
+    case Scale::sharp:
+      return "sharp";
+    case Scale::nearest:
+      break;
+  }
+  return "nearest";
+}
+
+constexpr std::optional<Scale> scale_named(std::string_view name) {
+  if (name == "nearest") return Scale::nearest;
+  if (name == "integer") return Scale::integer;
+  if (name == "sharp") return Scale::sharp;
+  return std::nullopt;
+}
+
+// What the window starts as, chosen outside the game.
+struct DisplaySettings {
+  bool full_screen = true;
+  Scale scale = kDefaultScale;
+};
+
+}  // namespace framberg
