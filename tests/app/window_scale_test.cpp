@@ -25,40 +25,6 @@ using namespace std::chrono_literals;
 // colour, none black.
 constexpr std::array<int, 8> kStripeBlues = {170, 219, 255, 219, 170, 121, 73, 24};
 
-// An Xvfb server of the given size on the first free display number.
-class SizedDisplay {
- public:
-  SizedDisplay(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                 "-nolisten", "tcp"},
-        ChildProcess::Options{});
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    std::string number;
-    char c = 0;
-    while (poll(&ready, 1, 10'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~SizedDisplay() {
-    if (server_) {
-      server_->terminate();
-      server_->wait_for_exit(5s);
-    }
-  }
-  SizedDisplay(const SizedDisplay&) = delete;
-  SizedDisplay& operator=(const SizedDisplay&) = delete;
-  const std::string& name() const { return name_; }
-
- private:
-  std::unique_ptr<ChildProcess> server_;
-  std::string name_;
-};
-
 // The box around every pixel that is not black: the menu's whole picture.
 PictureRect lit_box(const DisplayShot& shot) {
   int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
@@ -87,7 +53,7 @@ class WindowScaleTest : public ::testing::Test {
 
   // Starts the game with `arguments` on a server of the given size and waits for its window.
   void start(int width, int height, const std::vector<std::string>& arguments) {
-    display_ = std::make_unique<SizedDisplay>(width, height);
+    display_ = std::make_unique<VirtualDisplay>(width, height);
     ASSERT_FALSE(display_->name().empty()) << "Xvfb failed";
     ChildProcess::Options options;
     options.folder = dir_.path().string();
@@ -149,7 +115,7 @@ class WindowScaleTest : public ::testing::Test {
   }
 
   TemporaryDirectory dir_;
-  std::unique_ptr<SizedDisplay> display_;
+  std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<ChildProcess> game_;
 };
 

@@ -56,10 +56,10 @@ inline std::string output_of(const std::string& command) {
 // An Xvfb server on the first free display number, which it reports itself.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(int width = kDisplayWidth, int height = kDisplayHeight) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    const std::string size = std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                  size + "x24", "-nolisten", "tcp"},
