@@ -1,17 +1,14 @@
 #include "app/framberg_options.h"
 
+#include "platform/command_line.h"
+
 namespace framberg {
 
 FrambergOptions parse_framberg_options(std::span<const std::string_view> args) {
   FrambergOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view name = args[i];
-    std::optional<std::string_view> value;
     // Both "--data-dir DIR" and "--data-dir=DIR".
-    if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
+    auto [name, value] = option_word(args[i]);
     if (name == "--help" || name == "--version") {
       if (value) throw OptionError(std::string(name) + " takes no value");
       (name == "--help" ? options.help : options.version) = true;

@@ -19,6 +19,7 @@
 #include "app/headless/key_script.h"
 #include "app/headless/run_logs.h"
 #include "app/headless/wav_writer.h"
+#include "platform/command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/stop.h"
@@ -186,13 +187,8 @@ std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
 HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
   HeadlessOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view name = args[i];
-    std::optional<std::string_view> value;
     // Both "--out DIR" and "--out=DIR".
-    if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
+    auto [name, value] = option_word(args[i]);
     if (name == "--help" || name == "--version") {
       if (value) throw UsageError(std::string(name) + " takes no value");
       (name == "--help" ? options.help : options.version) = true;
