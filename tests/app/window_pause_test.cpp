@@ -16,6 +16,7 @@
 #include "window_pictures.h"
 #include "window_reference.h"
 #include "window_session.h"
+#include "window_watch.h"
 
 #ifdef FRAMBERG_HAVE_XLIB
 namespace framberg {
@@ -54,17 +55,14 @@ struct PauseCase {
   bool by_focus;
 };
 
-class WindowPauseTest : public test::WindowTest, public ::testing::WithParamInterface<PauseCase> {
+class WindowPauseTest : public test::PictureWatchingTest,
+                        public ::testing::WithParamInterface<PauseCase> {
  protected:
-  std::optional<Picture> await(const Picture& expected, const test::Box& area,
-                               std::optional<test::Box> left_out = std::nullopt) {
-    for (const auto until = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < until && game_->running();) {
-      const std::optional<Picture> picture = test::window_picture(shoot());
-      if (picture) last_seen_ = *picture;
-      if (picture && test::differences(*picture, expected, area, left_out) == 0) return picture;
-    }
-    return std::nullopt;
+  std::optional<Picture> await_area(const Picture& expected, const test::Box& area,
+                                    std::optional<test::Box> left_out = std::nullopt) {
+    return await([&](const Picture& picture) {
+      return test::differences(picture, expected, area, left_out) == 0;
+    });
   }
   std::string title(const std::string& window) const {
     return test::output_of(xdotool("getwindowname " + window));
@@ -82,12 +80,6 @@ class WindowPauseTest : public test::WindowTest, public ::testing::WithParamInte
   void focus(const std::string& window) const {
     ASSERT_EQ(std::system(xdotool("windowfocus " + window).c_str()), 0) << window;
   }
-  // For a failure message: the last picture seen against the one awaited.
-  std::string seen(const Picture& expected) const {
-    return test::describe_differences(last_seen_, expected) + "; the game said: " + game_log();
-  }
-
-  Picture last_seen_;
 };
 
 TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
@@ -100,8 +92,8 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
   for (const auto& [shot, key] :
        {std::pair{"mark", "space"}, std::pair{"title", "space"}, std::pair{"menu", "1"},
         std::pair{"mode", "1"}, std::pair{"notice", "space"}}) {
-    ASSERT_TRUE(await(*menus.shot(shot), test::kWholePicture))
-        << shot << ": " << seen(*menus.shot(shot));
+    ASSERT_TRUE(await_area(*menus.shot(shot), test::kWholePicture))
+        << shot << ": " << last_seen_against(*menus.shot(shot));
     if (std::string(shot) == "menu" && !GetParam().by_focus) {
       // "1" goes on from a pause in the menu: if it reached the game, the "1" after it would
       // choose the mode and pass the mode screen by.
@@ -115,8 +107,8 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
     press(key);
   }
   const std::optional<Picture> start =
-      await(*menus.shot("start"), test::kWholePicture, test::kWindIndicator);
-  ASSERT_TRUE(start) << "start: " << seen(*menus.shot("start"));
+      await_area(*menus.shot("start"), test::kWholePicture, test::kWindIndicator);
+  ASSERT_TRUE(start) << "start: " << last_seen_against(*menus.shot("start"));
   const long long seeded_before = test::hundredths_of_day_now();
   // The times of day that give the wind the window shows, each with the computer's result.
   std::vector<Picture> results;
@@ -135,8 +127,8 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
   press("space space");
   const HeadlessRun reference(dir_.path() / "reference", through_the_computers_jump(),
                               "12:00:00.00", kComputerKey);
-  ASSERT_TRUE(await(*reference.shot("disqualified"), test::kResultRow))
-      << "disqualified: " << seen(*reference.shot("disqualified"));
+  ASSERT_TRUE(await_area(*reference.shot("disqualified"), test::kResultRow))
+      << "disqualified: " << last_seen_against(*reference.shot("disqualified"));
   const std::string window = this->window();
   press("space");
   // Well into the computer's run, which has more than 3 s still to go.
@@ -166,19 +158,19 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
   }
   EXPECT_EQ(await_title(window, kTitle), kTitle);
   // The result shown must be one of the headless game's for the seeds still in question.
-  bool landed = false;
-  for (const auto until = std::chrono::steady_clock::now() + 20s;
-       !landed && std::chrono::steady_clock::now() < until && game_->running();) {
-    const std::optional<Picture> picture = test::window_picture(shoot());
-    if (!picture) continue;
-    last_seen_ = *picture;
-    for (const Picture& result : results) {
-      landed = landed || test::differences(*picture, result, test::kResultRow) == 0;
-    }
-  }
-  ASSERT_TRUE(landed) << "the computer's result differs from the headless game's: the window shows "
-                      << test::describe_differences(last_seen_, results.front())
-                      << "; the game said: " << game_log();
+  const bool landed = await(
+                          [&](const Picture& picture) {
+                            for (const Picture& result : results) {
+                              if (test::differences(picture, result, test::kResultRow) == 0) {
+                                return true;
+                              }
+                            }
+                            return false;
+                          },
+                          nullptr, 20s)
+                          .has_value();
+  ASSERT_TRUE(landed) << "the computer's result differs from the headless game's: "
+                      << last_seen_against(results.front());
 
   // Closing the window still ends a paused game at once.
   press("Pause");

@@ -21,6 +21,7 @@
 #include "window_pictures.h"
 #include "window_reference.h"
 #include "window_session.h"
+#include "window_watch.h"
 
 namespace framberg {
 namespace {
@@ -161,34 +162,7 @@ std::string result_texts(const HeadlessRun& run) {
   return texts;
 }
 
-class WindowPlayTest : public test::WindowTest {
- protected:
-  // Looks at the window until its picture is the one wanted, for at most `timeout`; every
-  // picture seen on the way goes into `seen`.
-  std::optional<Picture> await(const std::function<bool(const Picture&)>& wanted,
-                               std::vector<Picture>* seen = nullptr,
-                               std::chrono::seconds timeout = 60s) {
-    for (const auto until = std::chrono::steady_clock::now() + timeout;
-         std::chrono::steady_clock::now() < until && game_->running();) {
-      const std::optional<Picture> picture = test::window_picture(shoot());
-      if (!picture) continue;
-      last_seen_ = *picture;
-      if (seen != nullptr) seen->push_back(*picture);
-      if (wanted(*picture)) return picture;
-    }
-    return std::nullopt;
-  }
-  std::optional<Picture> await_exactly(const Picture& expected) {
-    return await([&](const Picture& picture) { return picture == expected; });
-  }
-  // For a failure message: how the last picture seen differs from the one expected.
-  std::string last_seen_against(const Picture& expected) const {
-    return "the window shows " + test::describe_differences(last_seen_, expected) +
-           "; the game said: " + game_log();
-  }
-
-  Picture last_seen_;
-};
+using WindowPlayTest = test::PictureWatchingTest;
 
 TEST_F(WindowPlayTest, AOnePlayerCupShowsWhatTheHeadlessGameShows) {
   test::write_default_profiles(dir_.path());

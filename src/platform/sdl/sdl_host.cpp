@@ -65,6 +65,30 @@ std::int64_t elapsed_ns(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
+// What an event means for the window, whether the game runs or is paused.
+enum class WindowChange { none, closed, uncovered, focus_lost, focus_gained };
+
+WindowChange window_change(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) return WindowChange::closed;
+  if (event.type != SDL_WINDOWEVENT) return WindowChange::none;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return WindowChange::closed;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      return WindowChange::uncovered;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return WindowChange::focus_lost;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return WindowChange::focus_gained;
+    default:
+      return WindowChange::none;
+  }
+}
+
 }  // namespace
 
 SdlHost::SdlHost(const DisplaySettings& display_settings)
@@ -141,27 +165,20 @@ void SdlHost::pump_events() {
 
 void SdlHost::handle_event(const SDL_Event& event) {
   if (event.type != SDL_TEXTINPUT) deliver_pending_press();
-  switch (event.type) {
-    case SDL_QUIT:
+  switch (window_change(event)) {
+    case WindowChange::closed:
       throw QuitRequested{};
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          throw QuitRequested{};
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-          display_->invalidate();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          hold_paused();
-          break;
-        default:
-          break;
-      }
+    case WindowChange::uncovered:
+      display_->invalidate();
+      return;
+    case WindowChange::focus_lost:
+      hold_paused();
+      return;
+    case WindowChange::focus_gained:
+    case WindowChange::none:
       break;
+  }
+  switch (event.type) {
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_PAUSE) {
         if (event.key.repeat == 0) hold_paused();
@@ -208,27 +225,21 @@ void SdlHost::hold_paused() {
   for (bool paused = true; paused;) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedSleepMs) == 0) continue;
-    switch (event.type) {
-      case SDL_QUIT:
+    switch (window_change(event)) {
+      case WindowChange::closed:
         throw QuitRequested{};
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            throw QuitRequested{};
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            paused = false;
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-            display_->invalidate();
-            if (screen_ != nullptr && !display_->minimised()) display_->present(*screen_);
-            break;
-          default:
-            break;
-        }
+      case WindowChange::focus_gained:
+        paused = false;
+        continue;
+      case WindowChange::uncovered:
+        display_->invalidate();
+        if (screen_ != nullptr && !display_->minimised()) display_->present(*screen_);
+        continue;
+      case WindowChange::focus_lost:
+      case WindowChange::none:
         break;
+    }
+    switch (event.type) {
       case SDL_KEYDOWN:
         // A held key repeating, or a modifier, is not a press to go on with; Alt+Enter and F11
         // switch the display and stay paused.
