@@ -1,6 +1,17 @@
-# Installation: the two programs and their manual pages, and for the window game a desktop entry
-# and an icon drawn by the game's own figure code at build time.
+# Installation: the two programs and their manual pages, and for the window game a desktop entry,
+# its AppStream metainfo and an icon drawn by the game's own figure code at build time.
+#
+# Two ways to install share one set of rules. `cmake --install` into a prefix installs the
+# components `game` and `prefix`: the programs in bin/, the manual pages as they are, and a
+# desktop entry that names the game by its full path. The Debian package (package.cmake) installs
+# `game` and `deb`, which `cmake --install` leaves out: the programs in usr/games, where Debian
+# keeps games, the manual pages gzipped, and an entry that starts `framberg` from the PATH.
 include(GNUInstallDirs)
+
+# The desktop entry is named after the AppStream id, which says it is this game's.
+set(FRAMBERG_APP_ID io.github.framberg_leapers.framberg)
+# The day of this version's release, for the metainfo and the Debian changelog.
+set(FRAMBERG_RELEASE_DATE 2026-12-25)
 
 add_executable(framberg-render-icon tools/render_icon.cpp)
 target_link_libraries(framberg-render-icon PRIVATE framberg_scene)
@@ -24,27 +35,32 @@ if(TARGET app_tests)
   target_compile_definitions(app_tests PRIVATE
     FRAMBERG_RENDER_ICON_BIN="$<TARGET_FILE:framberg-render-icon>"
     FRAMBERG_CMAKE_COMMAND="${CMAKE_COMMAND}"
-    FRAMBERG_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    FRAMBERG_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    FRAMBERG_APP_ID="${FRAMBERG_APP_ID}")
   add_dependencies(app_tests framberg-render-icon framberg-icons)
 endif()
 
-install(TARGETS framberg-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/framberg-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(TARGETS framberg-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT prefix)
+install(FILES docs/framberg-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT prefix)
 if(TARGET framberg)
-  install(TARGETS framberg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES docs/framberg.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(TARGETS framberg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT prefix)
+  install(FILES docs/framberg.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT prefix)
   foreach(size IN LISTS FRAMBERG_ICON_SIZES)
     install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/framberg-leapers.png
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
   endforeach()
+  configure_file(packaging/metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/${FRAMBERG_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${FRAMBERG_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
   # The entry names the game by its full path, which is known only when the prefix is, at
   # install time (cmake --install --prefix). The game finds its data folder itself.
-  set(desktop_entry ${PROJECT_BINARY_DIR}/framberg-leapers.desktop)
+  set(desktop_entry ${PROJECT_BINARY_DIR}/prefix/${FRAMBERG_APP_ID}.desktop)
   install(CODE "
     set(FRAMBERG_BINDIR [==[${CMAKE_INSTALL_BINDIR}]==])
     set(FRAMBERG_DESKTOP_IN [==[${PROJECT_SOURCE_DIR}/tools/framberg-leapers.desktop.in]==])
     set(FRAMBERG_DESKTOP_OUT [==[${desktop_entry}]==])
-  ")
+  " COMPONENT prefix)
   install(CODE [==[
     set(game "${CMAKE_INSTALL_PREFIX}")
     cmake_path(APPEND game "${FRAMBERG_BINDIR}" framberg)
@@ -60,8 +76,9 @@ if(TARGET framberg)
     string(REPLACE "\n" "\\n" game "${game}")
     string(REPLACE "\t" "\\t" game "${game}")
     string(REPLACE "\r" "\\r" game "${game}")
-    set(FRAMBERG_GAME "${game}")
+    set(FRAMBERG_EXEC "\"${game}\"")
     configure_file("${FRAMBERG_DESKTOP_IN}" "${FRAMBERG_DESKTOP_OUT}" @ONLY)
-  ]==])
-  install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  ]==] COMPONENT prefix)
+  install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+    COMPONENT prefix)
 endif()

@@ -46,9 +46,9 @@ while IFS= read -r file; do
     if [ "$rank" -gt "$limit" ]; then
       fail "$file:$line: includes \"$included\", which lies above the file's layer"
     fi
-    # Only the window host, the window game and their benchmarks see SDL.
+    # Only the window host, the window game (app/framberg_*) and their benchmarks see SDL.
     if [[ $included == platform/sdl/* && $file != src/platform/sdl/* &&
-      $file != src/app/framberg_main.cpp && $file != bench/sdl_* && $file != tests/* ]]; then
+      $file != src/app/framberg_* && $file != bench/sdl_* && $file != tests/* ]]; then
       fail "$file:$line: includes \"$included\" outside the window host"
     fi
   done < <(grep -n '^#include "' "$file" | sed 's/^\([0-9]*\):#include "\([^"]*\)".*/\1:\2/')

@@ -10,10 +10,12 @@ build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 work=$(mktemp -d)
 xvfb_pid=
+wide_xvfb_pid=
 game_pid=
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n "$wide_xvfb_pid" ]] && kill "$wide_xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -67,6 +69,14 @@ for case in in_flight on_the_inrun; do
     "$(echo "$ns / 1000" | bc -l)" "$(echo "$ppm / 10000" | bc -l)")" \
     "framberg_bench --benchmark_filter=BM_FrameWork"
 done
+
+# The window's own scaling into a 1920x1080 window: the whole picture, and a jumper's block.
+"$build/bench/framberg_bench" --benchmark_filter=BM_Scale --benchmark_repetitions="$runs" \
+  --benchmark_report_aggregates_only=true --benchmark_format=json > "$work/scale.json" 2>/dev/null
+s() { printf '%.0f' "$(bench_median "$work/scale.json" "$1" real_time)"; }
+row "scaling the picture into a 1920x1080 window without a GPU: whole (a new palette, size or uncovering), nearest / sharp; a 32x24 block of it (around the jumper), nearest / sharp" \
+  "$(s BM_ScaleWholePicture/sharp:0) / $(s BM_ScaleWholePicture/sharp:1) µs; $(s BM_ScaleJumperBlock/sharp:0) / $(s BM_ScaleJumperBlock/sharp:1) µs" \
+  "framberg_bench --benchmark_filter=BM_Scale"
 
 # 2. The SDL host's waits in the open window.
 "$build/bench/framberg_sdl_bench" --benchmark_repetitions="$runs" \
@@ -126,7 +136,55 @@ row "CPU of the window game idling in the main menu, over 10 s" \
 row "peak memory of framberg in the main menu" "$(median < "$work/menu_rss.txt") kB" \
   "/usr/bin/time -v framberg (maximum resident set size)"
 
-# 5. A whole one-player cup in the headless runner: SPACE to start each of your runs, SPACE in
+# 5. One finished computer jump in the full-screen window on a 1920x1080 X server (the window
+# game's own code through the real SdlHost): the whole process's CPU over the jump, its peak
+# memory and threads, and the X server's CPU meanwhile. Drawn the game's way (its own scaling
+# into the window's surface, sharp by default) and, for comparison, through SDL's renderers
+# as the game drew before (SDL_RENDER_DRIVER=opengl, scaled nearest).
+exec 3> "$work/wide_display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null &
+wide_xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/wide_display" ]] && break; sleep 0.1; done
+wide_display=":$(head -1 "$work/wide_display")"
+jump() {
+  local name=$1 renderer=$2 scale=$3 before after out
+  for _ in $(seq "$runs"); do
+    before=$(ticks "$wide_xvfb_pid")
+    if [[ -n "$renderer" ]]; then
+      out=$(DISPLAY=$wide_display SDL_RENDER_DRIVER=$renderer \
+        "$build/bench/framberg_sdl_jump_probe" "$scale")
+    else
+      out=$(DISPLAY=$wide_display env -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION \
+        "$build/bench/framberg_sdl_jump_probe" "$scale")
+    fi
+    after=$(ticks "$wide_xvfb_pid")
+    echo "$out"
+    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
+      '$1 == "wall_ms" { printf "xvfb_percent %.1f\n", 100 * t / hz / ($2 / 1000) }' <<< "$out"
+  done > "$work/jump_$name.txt"
+}
+jump_field() { awk -v n="$2" '$1 == n { print $2 }' "$work/jump_$1.txt" | median; }
+for way in "own_sharp||sharp" "own_nearest||nearest" "opengl_nearest|opengl|nearest" \
+  "software_nearest|software|nearest"; do
+  IFS='|' read -r name renderer scale <<< "$way"
+  jump "$name" "$renderer" "$scale"
+done
+jump_row() {
+  printf '%s %% / %s MB / %s (the X server meanwhile: %s %%)' "$(jump_field "$1" cpu_percent)" \
+    "$(awk -v kb="$(jump_field "$1" vmhwm_kb)" 'BEGIN { printf "%.1f", kb / 1000 }')" \
+    "$(jump_field "$1" threads)" "$(jump_field "$1" xvfb_percent)"
+}
+row "a computer jump full screen at 1920x1080, the game's own scaling, sharp (the default): CPU of one core / peak memory (VmHWM) / threads" \
+  "$(jump_row own_sharp)" "framberg_sdl_jump_probe sharp"
+row "the same, the game's own scaling, nearest" "$(jump_row own_nearest)" \
+  "framberg_sdl_jump_probe nearest"
+row "the same through SDL's opengl renderer (Mesa's software GL), nearest: the drawing before" \
+  "$(jump_row opengl_nearest)" "SDL_RENDER_DRIVER=opengl framberg_sdl_jump_probe nearest"
+row "the same through SDL's software renderer, nearest" "$(jump_row software_nearest)" \
+  "SDL_RENDER_DRIVER=software framberg_sdl_jump_probe nearest"
+
+# 6. A whole one-player cup in the headless runner: SPACE to start each of your runs, SPACE in
 # the middle of the takeoff window, SPACE for each result, the standings, the hill notices and
 # the winner; then "4".
 {

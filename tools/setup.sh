@@ -27,6 +27,9 @@ install_packages() {
 build_packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev
   libbenchmark-dev)
 
+# The Debian package (cpack -G DEB): dpkg-shlibdeps finds its dependencies, file its programs.
+package_packages=(dpkg-dev file)
+
 configure_and_build() {
   local build_dir="$1"
   shift

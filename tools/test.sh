@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up and builds the game, checks the formatting, and runs the whole test suite twice:
-# in the release build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# in the release build (whose suite also builds its Debian package and checks it, ctest package)
+# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then builds the web game and checks it against the native one, under node and in headless
 # Chromium; then runs each fuzz target for a bounded time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps desktop-file-utils chromium)
-install_packages "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps desktop-file-utils chromium
+  lintian appstream)
+install_packages "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+  "${web_packages[@]}"
 
 echo "== formatting"
 mapfile -t sources < <(cd "$repo_root" && find src tests bench tools fuzz -name '*.cpp' -o -name '*.h')

@@ -190,6 +190,77 @@ Module.page = (function () {
     toggleFullScreen();
   });
 
+  // ---- Sessions: the one played so far saved as a key script, and a saved one played from the
+  // start. A picked file is checked first, then played by a fresh start of the page.
+  const playKey = "framberg-play";
+  let playName = "";
+
+  document.getElementById("download").addEventListener("click", (event) => {
+    event.currentTarget.blur();
+    const text = UTF8ToString(Module._framberg_session_file());
+    const link = document.createElement("a");
+    const stamp = new Date().toISOString().slice(0, 19).replace(/[-:]/g, "").replace("T", "-");
+    link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+    link.download = `framberg-${stamp}.keys`;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+
+  const refuse = (name, message) => {
+    framberg.playMessage = `${name}: ${message}. The session was not played.`;
+    status.textContent = framberg.playMessage;
+  };
+
+  const picker = document.getElementById("play-file");
+  picker.addEventListener("change", async () => {
+    const file = picker.files[0];
+    picker.blur();
+    if (!file) return;
+    const text = await file.text();
+    picker.value = "";
+    if (!Module._framberg_check_script) return refuse(file.name, "the game has not loaded yet");
+    Module.page.script = text;
+    const message = UTF8ToString(Module._framberg_check_script());
+    Module.page.script = null;
+    if (message) return refuse(file.name, message);
+    sessionStorage.setItem(playKey, JSON.stringify({ name: file.name, text }));
+    location.reload();
+  });
+
+  // The session to play from the start: a file picked before this start, or ?play=URL on this
+  // page's own site.
+  function findSession() {
+    const picked = sessionStorage.getItem(playKey);
+    if (picked !== null) {
+      sessionStorage.removeItem(playKey);
+      const { name, text } = JSON.parse(picked);
+      playName = name;
+      Module.page.script = text;
+      return;
+    }
+    const wanted = new URLSearchParams(location.search).get("play");
+    if (!wanted) return;
+    const address = new URL(wanted, location.href);
+    playName = decodeURIComponent(address.pathname.split("/").pop()) || wanted;
+    if (address.origin !== location.origin) {
+      refuse(playName, "?play= takes a file of this page's own site");
+      return;
+    }
+    addRunDependency("play");
+    fetch(address)
+      .then((response) => {
+        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+        return response.text();
+      })
+      .then((text) => {
+        Module.page.script = text;
+      })
+      .catch((error) => refuse(playName, `cannot be read (${error.message})`))
+      .finally(() => removeRunDependency("play"));
+  }
+
   // ---- The sound: square waves from the game's own tone renderer, in an audio worklet. The
   // browser keeps audio off until the player's first key or click; without an audio device the
   // game plays on silently.
@@ -285,6 +356,7 @@ Module.page = (function () {
       rename(from, to);
       save();
     };
+    findSession();
     addRunDependency("profiles");
     FS.syncfs(true, (error) => {
       if (error) console.warn("framberg: the stored profiles could not be read:", error);
@@ -298,6 +370,8 @@ Module.page = (function () {
     message: "",
     firstPictureMs: null,
     saves: 0,
+    playing: false,
+    playMessage: "",
     screen() {
       const out = { pixels: new Uint8Array(64000), palette: new Uint8Array(768) };
       if (pixels) {
@@ -308,6 +382,7 @@ Module.page = (function () {
     },
     transcript: () => UTF8ToString(Module._framberg_transcript()),
     keyLog: () => UTF8ToString(Module._framberg_key_log()),
+    sessionFile: () => UTF8ToString(Module._framberg_session_file()),
     clockLog: () => UTF8ToString(Module._framberg_clock_log()),
     gameMs: () => Module._framberg_game_ms(),
     clockMs,
@@ -337,6 +412,22 @@ Module.page = (function () {
     },
     queueTone: (startMs, endMs, frequency) => audio.tone(startMs, endMs, frequency),
     silence: () => audio.silence(),
+    // The text of a session to play or to check, for the game to read.
+    script: null,
+    playStarted() {
+      Module.page.script = null;
+      framberg.playing = true;
+      status.textContent = `Playing ${playName}: your keys wait until it ends.`;
+    },
+    playRefused(message) {
+      Module.page.script = null;
+      refuse(playName, message);
+    },
+    playEnded() {
+      framberg.playing = false;
+      framberg.playMessage = `${playName} has ended: your turn.`;
+      status.textContent = framberg.playMessage;
+    },
     stopped(message) {
       framberg.state = "stopped";
       framberg.message = message;

@@ -2,22 +2,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/data_folder.h"
 #include "app/framberg_options.h"
+#include "app/framberg_settings.h"
 #include "app/headless/escape_field.h"
+#include "app/headless/run_logs.h"
+#include "app/session_files.h"
+#include "platform/display_settings.h"
 #include "platform/platform.h"
-#include "platform/sdl/display_settings.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/session_keys.h"
 #include "platform/stop.h"
+#include "platform/window_settings.h"
 #include "shell/program.h"
 
 namespace {
@@ -40,8 +49,9 @@ void show_stop(framberg::SdlHost& host, framberg::Platform& platform, const std:
   framberg::show_stop_message(platform.text, message);
   // Keys typed before the stop do not count.
   while (!platform.keys.empty()) platform.keys.poll_key();
-  const std::int64_t until = host.now_ns() + kStopMessageNs;
-  while (host.now_ns() < until && platform.keys.poll_key().empty()) {
+  // On the wall clock: a recorded session's clock hardly moves while a key loop spins.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kStopMessageNs);
+  while (std::chrono::steady_clock::now() < until && platform.keys.poll_key().empty()) {
   }
 }
 
@@ -77,13 +87,62 @@ int main(int argc, char** argv) {
               << std::flush;
     return std::cout ? 0 : framberg::kExitBadOption;
   }
+  // A session to play is read and checked whole first: a bad line is refused as a bad option.
+  std::optional<framberg::SessionPlayback> playback;
+  if (options.play_path) {
+    std::string error;
+    playback = framberg::read_playback(*options.play_path, error);
+    if (!playback) {
+      std::cerr << "framberg: " << error << '\n';
+      return framberg::kExitBadOption;
+    }
+  }
+  std::unique_ptr<framberg::SessionFile> record;
+  std::unique_ptr<framberg::SessionFile> transcript;
+  int status = 0;
   try {
     // Without a display the game would run unseen: it stops before it writes anything.
     framberg::check_display();
-    framberg::DisplaySettings display;
+    // The session's files are made before the window opens, from the folder the game started
+    // in; one that cannot be made is a bad option value.
+    for (auto [path, file] : {std::pair{&options.record_path, &record},
+                              std::pair{&options.transcript_path, &transcript}}) {
+      if (!*path) continue;
+      std::string error;
+      *file = framberg::SessionFile::create(**path, error);
+      if (!*file) {
+        std::cerr << "framberg: cannot write " << framberg::escape_field(**path) << ": " << error
+                  << '\n';
+        return framberg::kExitBadOption;
+      }
+    }
+    // settings.cfg, then the options, which win for this run.
+    const framberg::KeptSettings kept = framberg::read_kept_settings();
+    framberg::WindowSettings settings;
+    framberg::apply_record(kept.record, settings);
+    framberg::DisplaySettings& display = settings.display;
     if (options.full_screen) display.full_screen = *options.full_screen;
     if (options.scale) display.scale = framberg::scale_named(*options.scale).value();
-    framberg::SdlHost host(display);
+    if (options.volume) settings.sound.volume = *options.volume;
+    if (options.mute) settings.sound.mute = true;
+    framberg::SdlHost host(settings, [&kept](const auto& start, const auto& now) {
+      framberg::keep_settings(kept, start, now);
+    });
+    if (record || playback) {
+      std::optional<framberg::SessionRecorder> recorder;
+      if (record) {
+        record->write(std::string("# framberg ") + FRAMBERG_VERSION +
+                      ": a session recorded in the window, for framberg --play or\n"
+                      "# framberg-headless --script\n");
+        recorder.emplace([file = record.get()](std::string_view text) { file->write(text); });
+      }
+      host.use_session(framberg::SessionKeys(std::move(playback), std::move(recorder)));
+    }
+    if (transcript) {
+      host.on_each_print([file = transcript.get()](const framberg::PrintRecord& print) {
+        file->write(framberg::transcript_row(print));
+      });
+    }
     framberg::Platform platform(host);
     try {
       enter_data_folder(options.data_dir);
@@ -95,12 +154,20 @@ int main(int argc, char** argv) {
       } catch (const framberg::QuitRequested&) {
         // Closing the window only ends the message early.
       }
-      return 1;
+      status = 1;
     }
   } catch (const framberg::GameStop& stop) {
     std::cerr << framberg::stop_report(stop) << '\n';
-    return 1;
+    status = 1;
   } catch (const framberg::QuitRequested&) {
   }
-  return 0;
+  // The host is gone, and with it the recording's last line: the files are complete.
+  for (auto [path, file] : {std::pair{&options.record_path, &record},
+                            std::pair{&options.transcript_path, &transcript}}) {
+    if (*file && !(*file)->close()) {
+      std::cerr << "framberg: cannot write " << framberg::escape_field(**path) << " whole\n";
+      if (status == 0) status = framberg::kExitBadOption;
+    }
+  }
+  return status;
 }

@@ -9,12 +9,21 @@
 namespace framberg {
 
 // framberg [--data-dir DIR] [--window | --fullscreen] [--scale nearest|integer|sharp]
+//          [--record FILE] [--play FILE] [--transcript FILE] [--volume 0..100] [--mute]
 // framberg --help | --version
 struct FrambergOptions {
   std::optional<std::string> data_dir;  // absent: the data folder's rule (app/data_folder.h)
   // Absent: the display's defaults. The last of --window and --fullscreen counts.
   std::optional<bool> full_screen;
   std::optional<std::string> scale;  // one of "nearest", "integer", "sharp"
+  // Absent: as settings.cfg says, else full volume and sound on.
+  std::optional<int> volume;  // 0 to 100
+  bool mute = false;
+  // The session written as a key script; a key script played before the player takes over;
+  // every print_text written as framberg-headless's transcript.tsv.
+  std::optional<std::string> record_path;
+  std::optional<std::string> play_path;
+  std::optional<std::string> transcript_path;
   bool help = false;
   bool version = false;
 };

@@ -376,14 +376,17 @@ std::string read_text_file(std::string_view name) {
 }
 
 void write_text_file(std::string_view name, std::string_view text) {
-  const std::string path = native_name(name);
+  std::string contents(text);
+  contents += "\r\n";
+  write_whole_file(native_name(name), contents);
+}
+
+void write_whole_file(const std::string& path, std::string_view contents) {
   // The new contents go to a file beside the old one, which is replaced only once they are
   // safely on the disk: a crash or a full disk leaves either the old file or the new one.
   std::string temporary;
   const FileDescriptor fd(create_temporary_file(path, temporary));
   keep_permission_bits(fd.get(), path);
-  std::string contents(text);
-  contents += "\r\n";
   int error = write_all(fd.get(), contents);
   if (error == 0 && ::fsync(fd.get()) != 0) {
     error = errno;

@@ -18,6 +18,9 @@ std::string read_text_file(std::string_view name);
 // link in the file's place is replaced by a file, never written through. The new file keeps the
 // old one's permission bits.
 void write_text_file(std::string_view name, std::string_view text);
+// The same careful save of the exact bytes given, to a path used as it is (absolute or relative,
+// "\\" not a separator); a stop names the path.
+void write_whole_file(const std::string& path, std::string_view contents);
 
 // One file of a set of folders: its name below the working directory and its text.
 struct FolderSetFile {

@@ -65,6 +65,34 @@ TEST(DataFolderRule, FromTheOptionTheEnvironmentOrTheAccount) {
   }
 }
 
+// settings.cfg by the same rule, under XDG_CONFIG_HOME or ~/.config.
+TEST(DataFolderRule, SettingsFileFromTheEnvironmentOrTheAccount) {
+  struct Case {
+    const char* label;
+    DataFolderEnvironment environment;
+    std::optional<std::string> path;
+  };
+  const std::optional<std::string> none;
+  const std::vector<Case> cases = {
+      {"absolute XDG_CONFIG_HOME",
+       {"/h", "/x", "/acct", "/c/"},
+       "/c/framberg-leapers/settings.cfg"},
+      {"XDG_CONFIG_HOME unset",
+       {"/h", "/x", "/acct", none},
+       "/h/.config/framberg-leapers/settings.cfg"},
+      {"XDG_CONFIG_HOME relative",
+       {"/h", none, none, "c"},
+       "/h/.config/framberg-leapers/settings.cfg"},
+      {"HOME relative: the account's",
+       {"h", none, "/acct", ""},
+       "/acct/.config/framberg-leapers/settings.cfg"},
+      {"no home at all", {none, "/x", none, none}, none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(settings_file_path(c.environment), c.path) << c.label;
+  }
+}
+
 // The window game started as a player starts it, with SDL's invisible video driver: on its first
 // start it writes the default profiles, before it shows anything, into the data folder it found.
 class WindowDataFolderTest : public ::testing::Test {
@@ -85,6 +113,7 @@ class WindowDataFolderTest : public ::testing::Test {
     options.folder = from.string();
     options.environment = {{"SDL_VIDEODRIVER", "dummy"},
                            {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", (dir.path() / "config").string()},
                            {"ASAN_OPTIONS", without_leak_checks()}};
     options.environment.insert(options.environment.end(), start.environment.begin(),
                                start.environment.end());

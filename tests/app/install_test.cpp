@@ -243,8 +243,14 @@ TEST(DesktopEntry, NamesTheGameAndItsIcon) {
   std::map<std::string, std::string> keys =
       desktop_keys(file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "tools/framberg-leapers.desktop.in"));
   const std::map<std::string, std::string> expected = {
-      {"Type", "Application"}, {"Name", "FRAMBERG LEAPERS"},       {"Icon", "framberg-leapers"},
-      {"Terminal", "false"},   {"Categories", "Game;SportsGame;"}, {"Exec", "\"@FRAMBERG_GAME@\""},
+      {"Type", "Application"},
+      {"Name", "FRAMBERG LEAPERS"},
+      {"Icon", "framberg-leapers"},
+      {"Terminal", "false"},
+      {"Categories", "Game;SportsGame;"},
+      {"Exec", "@FRAMBERG_EXEC@"},
+      // The class SDL gives the window (xprop WM_CLASS): the program's name.
+      {"StartupWMClass", "framberg"},
   };
   for (const auto& [key, value] : expected) EXPECT_EQ(keys[key], value) << key;
   EXPECT_FALSE(keys["Comment"].empty());
@@ -252,7 +258,8 @@ TEST(DesktopEntry, NamesTheGameAndItsIcon) {
 
 // Installed into a prefix with the characters that mean something in an Exec value, the entry
 // still starts the game itself: its Exec reads back as the game's path alone. (A backslash is
-// escaped too, but CMake cannot install into a prefix that has one.) The manual pages go with it.
+// escaped too, but CMake cannot install into a prefix that has one.) The manual pages and the
+// metainfo go with it; the Debian package's own layout (usr/games, gzipped pages) does not.
 TEST(DesktopEntry, ExecNamesTheGameInAnyPrefix) {
   if (!fs::exists(fs::path(FRAMBERG_HEADLESS_BIN).parent_path() / "framberg")) {
     GTEST_SKIP() << "framberg is not built (FRAMBERG_BUILD_SDL=OFF): no desktop entry";
@@ -263,7 +270,8 @@ TEST(DesktopEntry, ExecNamesTheGameInAnyPrefix) {
       run_in(dir.path(), "env -u DESTDIR " + quoted(FRAMBERG_CMAKE_COMMAND) + " --install " +
                              quoted(FRAMBERG_BINARY_DIR) + " --prefix " + quoted(prefix.string()));
   ASSERT_EQ(install.status, 0) << install.out << install.err;
-  const fs::path entry = prefix / "share/applications/framberg-leapers.desktop";
+  const std::string app_id = FRAMBERG_APP_ID;
+  const fs::path entry = prefix / "share/applications" / (app_id + ".desktop");
   const std::string exec = desktop_keys(file_bytes(entry))["Exec"];
   const fs::path game = prefix / "bin/framberg";
   EXPECT_EQ(exec_arguments(exec), std::vector<std::string>{game.string()}) << exec;
@@ -274,6 +282,9 @@ TEST(DesktopEntry, ExecNamesTheGameInAnyPrefix) {
               file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "docs" / page))
         << page;
   }
+  EXPECT_TRUE(fs::exists(prefix / "share/metainfo" / (app_id + ".metainfo.xml")));
+  EXPECT_FALSE(fs::exists(prefix / "games"));
+  EXPECT_FALSE(fs::exists(prefix / "share/man/man6/framberg.6.gz"));
   if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
     const ProgramRun check = run_in(dir.path(), "desktop-file-validate " + quoted(entry.string()));
     EXPECT_EQ(check.status, 0) << check.out << check.err;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace framberg {
@@ -49,6 +50,39 @@ TEST(KeyScriptTest, EveryLineFormAtItsTime) {
   EXPECT_EQ(script.shots[1].name, "after");
   EXPECT_EQ(script.shots[1].at_ns, 121'100'000);
   EXPECT_EQ(script.end_ns, 121'100'000);
+}
+
+TEST(KeyScriptTest, ClockAndPlaceLinesAtTheirTimes) {
+  const KeyScript script = parse_key_script(
+      "clock 00:00:00.00\n"
+      "wait 10\n"
+      "place 1 &\n"
+      "place 0\n"
+      "  place\t7  ENTER \n"
+      "key 1\n"
+      "wait 5\n"
+      "clock 23:59:59.99\n");
+  ASSERT_EQ(script.clocks.size(), 2U);
+  EXPECT_EQ(script.clocks[0].at_ns, 0);
+  const TimeOfDay midnight = script.clocks[0].time;
+  EXPECT_EQ((std::array{midnight.hours, midnight.minutes, midnight.seconds, midnight.hundredths}),
+            (std::array{0, 0, 0, 0}));
+  EXPECT_EQ(script.clocks[1].at_ns, 15 * kMs);
+  const TimeOfDay last = script.clocks[1].time;
+  EXPECT_EQ((std::array{last.hours, last.minutes, last.seconds, last.hundredths}),
+            (std::array{23, 59, 59, 99}));
+  struct Press {
+    std::string key;
+    char place_digit;
+  };
+  const Press presses[] = {{"&", '1'}, {"", '0'}, {"\r", '7'}, {"1", 0}};
+  ASSERT_EQ(script.keys.size(), std::size(presses));
+  for (std::size_t i = 0; i < std::size(presses); ++i) {
+    EXPECT_EQ(script.keys[i].at_ns, 10 * kMs) << i;
+    EXPECT_EQ(script.keys[i].key, presses[i].key) << i;
+    EXPECT_EQ(script.keys[i].place_digit, presses[i].place_digit) << i;
+  }
+  EXPECT_EQ(script.end_ns, 15 * kMs);
 }
 
 TEST(KeyScriptTest, TypeKeepsTheRestOfTheLineExactly) {
@@ -134,6 +168,22 @@ TEST(KeyScriptTest, ErrorsNameTheirLine) {
       {"Wait 10\n", 1},
       {"wait 10\r\nkey ENTER\r\nbad\r\n", 3},
       {"wait 999999999999\nwait 999999999999\n", 2},  // past the longest run
+      {"clock 12:34:56\n", 1},
+      {"clock 24:00:00.00\n", 1},
+      {"clock 23:60:00.00\n", 1},
+      {"clock 23:59:60.00\n", 1},
+      {"clock 1:02:03.04\n", 1},
+      {"clock 01:02:03.4\n", 1},
+      {"clock 01:02:03.045\n", 1},
+      {"clock 01-02-03.04\n", 1},
+      {"clock 0a:02:03.04\n", 1},
+      {"clock\n", 1},
+      {"wait 1\nclock 01:02:03.04 later\n", 2},
+      {"place\n", 1},
+      {"place 10 &\n", 1},
+      {"place a &\n", 1},
+      {"place 1 SPACEBAR\n", 1},
+      {"place 1 & &\n", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(error_line(c.script), c.line) << c.script;
 }
@@ -191,6 +241,12 @@ TEST(KeyScriptTest, AScriptPastItsLimitsIsRefusedAtTheLineThatPassesThem) {
   EXPECT_EQ(script.shots.size(), 2U);
   EXPECT_EQ(script.end_ns, 12'345 * kMs);
   EXPECT_EQ(parse_key_script("shot " + std::string(kMaxShotNameBytes, 'n')).shots.size(), 1U);
+  try {
+    parse_key_script("clock 00:00:00.00\nclock 00:00:00.01\nclock 00:00:00.02\n", {.clocks = 2});
+    ADD_FAILURE() << "a third clock line parsed";
+  } catch (const KeyScriptError& error) {
+    EXPECT_EQ(error.line(), 3);
+  }
 }
 
 TEST(KeyScriptTest, AScriptReadInPiecesIsTheScriptReadWhole) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/display_settings.h"
+#include "platform/display_settings.h"
 #include "program_options.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
@@ -73,7 +73,12 @@ TEST_F(ProgramOptionsTest, FrambergHelpSaysWhereTheFilesLive) {
                             "player1/name1.dat", "Alt+Enter"}) {
     EXPECT_NE(help.out.find(words), std::string::npos) << words;
   }
-  for (const char* option : {"--window", "--fullscreen", "--scale"}) {
+  for (const char* words : {"$XDG_CONFIG_HOME/framberg-leapers/settings.cfg",
+                            "~/.config/framberg-leapers/settings.cfg", "F7", "F8", "F9", "F10"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
+  for (const char* option : {"--window", "--fullscreen", "--scale", "--volume", "--mute",
+                             "--record", "--play", "--transcript"}) {
     EXPECT_TRUE(named_options(help.out).contains(option)) << option;
   }
   for (const char* mode : {"nearest", "integer", "sharp"}) {
@@ -105,7 +110,22 @@ TEST_F(ProgramOptionsTest, FrambergRefusesABadOptionBeforeAnythingStarts) {
       {"--scale=", "framberg: --scale needs nearest, integer or sharp\n"},
       {"--scale blurry", "framberg: --scale must be nearest, integer or sharp, not blurry\n"},
       {"--scale=Sharp", "framberg: --scale must be nearest, integer or sharp, not Sharp\n"},
+      {"--volume", "framberg: --volume needs a number from 0 to 100\n"},
+      {"--volume=", "framberg: --volume needs a number from 0 to 100\n"},
+      {"--volume 101", "framberg: --volume must be a number from 0 to 100, not 101\n"},
+      {"--volume -1", "framberg: --volume must be a number from 0 to 100, not -1\n"},
+      {"--volume=+5", "framberg: --volume must be a number from 0 to 100, not +5\n"},
+      {"--volume 5.5", "framberg: --volume must be a number from 0 to 100, not 5.5\n"},
+      {"--volume loud", "framberg: --volume must be a number from 0 to 100, not loud\n"},
+      {"--volume ' 50'", "framberg: --volume must be a number from 0 to 100, not  50\n"},
+      {"--volume 0100", "framberg: --volume must be a number from 0 to 100, not 0100\n"},
+      {"--mute=on", "framberg: --mute takes no value\n"},
+      {"--volume 50 --mute --bogus", "framberg: unknown option: --bogus\n"},
       {"--window --scale sharp --bogus", "framberg: unknown option: --bogus\n"},
+      {"--record", "framberg: --record needs a file\n"},
+      {"--play=", "framberg: --play needs a file\n"},
+      {"--transcript ''", "framberg: --transcript needs a file\n"},
+      {"--play session.keys --record out.keys --bogus", "framberg: unknown option: --bogus\n"},
       // A bad option is refused even beside a good one.
       {"--version --bogus", "framberg: unknown option: --bogus\n"},
       {"--data-dir profiles extra", "framberg: unknown argument: extra\n"},

@@ -122,10 +122,62 @@ TEST_F(ScriptRunsTest, TheScriptCanComeFromStandardInput) {
 }
 
 TEST_F(ScriptRunsTest, ABadLineEndsWithStatusTwoNamingIt) {
-  const auto result = run("wait 10\n\nkey SPACEBAR\n");
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
+  for (const char* script :
+       {"wait 10\n\nkey SPACEBAR\n", "wait 10\n\nclock 24:00:00.00\n", "wait 10\n\nplace & 1\n"}) {
+    const auto result = run(script);
+    EXPECT_EQ(result.status, 2) << script;
+    EXPECT_EQ(result.out, "") << script;
+    EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
+  }
+}
+
+// Two cups, each left during its first run. The wind drawn in the run shows the seed.
+TEST_F(ScriptRunsTest, EachClockLineSeedsTheCupsFromItsTimeOnAsTheClockOptionWould) {
+  const auto cup = [](const std::string& shot) {
+    return "key 1\nwait 300\nkey 1\nwait 300\nkey SPACE\nwait 1000\nkey SPACE\nwait 300\nshot " +
+           shot + "\nkey ESC\nwait 1000\n";
+  };
+  const std::string first = "01:02:03.04";
+  const std::string second = "21:22:23.24";
+  // The second clock line stands at 13.4 s, where the second cup is chosen.
+  constexpr double kSecondCupMs = 13'400;
+  const std::string cups = cup("cup1") + cup("cup2") + "key 4\n";
+  const auto rows_from = [this](bool second_cup) {
+    std::vector<std::vector<std::string>> rows;
+    for (auto& fields : transcript()) {
+      if ((std::stod(fields[0]) >= kSecondCupMs) == second_cup) rows.push_back(fields);
+    }
+    return rows;
+  };
+
+  const auto with_first = run(std::string(kToTheMenu) + cups, "--clock " + first);
+  ASSERT_EQ(with_first.status, 0) << with_first.err;
+  const auto first_rows = rows_from(false);
+  const std::string first_wind = out_file("cup1.bmp");
+  const std::string second_wind_seeded_first = out_file("cup2.bmp");
+  const auto with_second = run(std::string(kToTheMenu) + cups, "--clock " + second);
+  ASSERT_EQ(with_second.status, 0) << with_second.err;
+  const auto second_rows = rows_from(true);
+  const std::string second_wind = out_file("cup2.bmp");
+  ASSERT_NE(second_wind, second_wind_seeded_first) << "the seed does not show";
+
+  // --clock holds only until the first clock line.
+  const auto both = run(std::string(kToTheMenu) + "clock " + first + "\n" + cup("cup1") + "clock " +
+                            second + "\n" + cup("cup2") + "key 4\n",
+                        "--clock 12:34:56.78");
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.last_line(), "ended");
+  EXPECT_EQ(rows_from(false), first_rows);
+  EXPECT_EQ(rows_from(true), second_rows);
+  EXPECT_EQ(out_file("cup1.bmp"), first_wind);
+  EXPECT_EQ(out_file("cup2.bmp"), second_wind);
+}
+
+// A key that typed something else but carries a place digit picks the menu item of its digit.
+TEST_F(ScriptRunsTest, APlaceLineChoosesTheMenuItemOfItsDigit) {
+  const auto result = run(std::string(kToTheMenu) + "place 1 &\nwait 300\nplace 1\nwait 300\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(printed("HILL 1 : POLAND", 1, 1, 15));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using test::DisplayShot;
 using test::kDisplayHeight;
 using test::Rgb;
 
-// The menu's stripes as the default full-screen picture shows them: 320x200 at 4:3 is
+// The menu's stripes as the full-screen picture scaled nearest shows them: 320x200 at 4:3 is
 // 1280x960 on this display, 32 black rows above and below, each screen row 4.8 display rows.
 constexpr int kTopBar = 32;
 constexpr double kRowHeight = 4.8;
@@ -44,7 +44,8 @@ bool shows_menu_stripes(const DisplayShot& shot) {
 class WindowEndToEndTest : public test::WindowTest {};
 
 TEST_F(WindowEndToEndTest, FullScreenMenuStripesAtFourToThreeAndFourQuits) {
-  ASSERT_NO_FATAL_FAILURE(start_game());
+  // Nearest copies rows whole, so no row may show a blend (the default, sharp, blends).
+  ASSERT_NO_FATAL_FAILURE(start_game({"--scale", "nearest"}));
   // Past the maker's mark and the title.
   std::this_thread::sleep_for(1s);
   press("space");

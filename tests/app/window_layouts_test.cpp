@@ -54,6 +54,7 @@ class WindowLayoutsTest : public WindowTest, public ::testing::WithParamInterfac
     options.folder = data_.string();
     options.environment = {{"DISPLAY", display_->name()},
                            {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", dir_.file("config")},
                            {"ASAN_OPTIONS", without_leak_checks()}};
     options.output = dir_.file("framberg.log");
     game_ = std::make_unique<ChildProcess>(

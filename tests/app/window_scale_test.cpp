@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/picture_fit.h"
+#include "platform/picture_fit.h"
 #include "window_session.h"
 
 namespace framberg::test {
@@ -59,6 +59,7 @@ class WindowScaleTest : public ::testing::Test {
     options.folder = dir_.path().string();
     options.environment = {{"DISPLAY", display_->name()},
                            {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", dir_.file("config")},
                            {"ASAN_OPTIONS", without_leak_checks()}};
     options.output = dir_.file("framberg.log");
     std::vector<std::string> argv = {framberg_binary(), "--data-dir", dir_.path().string()};

@@ -193,17 +193,21 @@ class WindowTest : public ::testing::Test {
     if (display_->name().empty()) GTEST_SKIP() << "no X server can be started: Xvfb failed";
   }
 
-  // Starts the game in the run folder, its data folder, and waits for its window.
-  void start_game() {
+  // Starts the game in the run folder, its data folder, with `arguments` after them, and waits
+  // for its window.
+  void start_game(const std::vector<std::string>& arguments = {}) {
     ChildProcess::Options options;
     options.folder = dir_.path().string();
+    // The settings.cfg of the run folder too, never the tester's own.
     options.environment = {{"DISPLAY", display_->name()},
                            {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", config_home().string()},
                            {"ASAN_OPTIONS", without_leak_checks()}};
     options.output = dir_.file("framberg.log");
     // The run folder is its data folder, never the tester's own.
-    game_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{framberg_binary(), "--data-dir", dir_.path().string()}, options);
+    std::vector<std::string> argv{framberg_binary(), "--data-dir", dir_.path().string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    game_ = std::make_unique<ChildProcess>(argv, options);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (window().empty() && game_->running() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -227,6 +231,8 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(std::system(xdotool("key " + keys).c_str()), 0) << keys;
   }
   std::string game_log() const { return file_bytes(dir_.file("framberg.log")); }
+  // Where the game's settings.cfg goes: framberg-leapers/settings.cfg below it.
+  std::filesystem::path config_home() const { return dir_.path() / "config"; }
 #ifdef FRAMBERG_HAVE_XLIB
   // Asks the window to close and waits up to 20 s for the game to end; how long it took, or
   // nothing if the request could not be sent.

@@ -2,13 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "platform/number_format.h"
 #include "platform/stop.h"
 #include "support/child_outcome.h"
+#include "support/file_size_limit.h"
 #include "support/stop_message.h"
 #include "support/temp_dir.h"
 
@@ -243,16 +242,13 @@ TEST_F(FilesTest, ASaveKeepsThePermissionBitsOfTheFileItReplaces) {
 
 TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
   write_text_file("player1/name1.dat", "OLD");
-  // A file-size limit of 4 bytes makes the write of "NEWER\r\n" fail part-way.
-  rlimit previous{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 4;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string report = stop_report_of([] { write_text_file("player1\\name1.dat", "NEWER"); });
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previous_handler);
+  std::string report;
+  {
+    // A file-size limit of 4 bytes makes the write of "NEWER\r\n" fail part-way.
+    const test::FileSizeLimit limit(4);
+    ASSERT_TRUE(limit.in_force());
+    report = stop_report_of([] { write_text_file("player1\\name1.dat", "NEWER"); });
+  }
   EXPECT_EQ(report, "player1/name1.dat: Disk full");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "OLD\r\n");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));

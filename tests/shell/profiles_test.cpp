@@ -1,12 +1,10 @@
 #include "shell/profiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -15,6 +13,7 @@
 #include "game/player_profile.h"
 #include "platform/stop.h"
 #include "support/child_outcome.h"
+#include "support/file_size_limit.h"
 #include "support/stop_message.h"
 #include "support/temp_dir.h"
 
@@ -154,21 +153,17 @@ TEST_F(ProfilesTest, AFirstStartCutShortIsFinishedByTheNext) {
 }
 
 TEST_F(ProfilesTest, FirstStartOnAFullDiskLeavesNothingAndTheNextStartWorks) {
-  // A file-size limit of 4 bytes makes the first file, "PLAYER 1\r\n", fail part-way.
-  rlimit previous{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 4;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string report = "no stop";
-  try {
-    create_profiles_on_first_run();
-  } catch (const GameStop& stop) {
-    report = stop_report(stop);
+  {
+    // A file-size limit of 4 bytes makes the first file, "PLAYER 1\r\n", fail part-way.
+    const FileSizeLimit limit(4);
+    ASSERT_TRUE(limit.in_force());
+    try {
+      create_profiles_on_first_run();
+    } catch (const GameStop& stop) {
+      report = stop_report(stop);
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(report, "player1/name1.dat: Disk full");
   EXPECT_TRUE(entries_of(".").empty());
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The WebAssembly framberg-headless under node against the native one: the golden sessions, a set
-# of seeded random sessions, a stop, the time limit and a bad script, each run by both in a fresh
-# folder of its own; standard output, standard error, exit status and every file they leave
-# (transcript, sound log, WAV, shots, profiles) must be byte for byte the same.
+# of seeded random sessions, clock and place lines, a stop, the time limit and a bad script, each
+# run by both in a fresh folder of its own; standard output, standard error, exit status and every
+# file they leave (transcript, sound log, WAV, shots, profiles) must be byte for byte the same.
 #
 #   compare_node_runner.sh NATIVE_HEADLESS WEB_HEADLESS_JS [RANDOM_SESSIONS]
 set -euo pipefail
@@ -53,6 +53,11 @@ for seed in $(seq 1 "$sessions"); do
     --clock "$(printf '%02d:%02d:%02d.%02d' $((seed % 24)) $((seed * 7 % 60)) $((seed * 13 % 60)) $((seed % 100)))" \
     --wav out/sound.wav
 done
+# Two cups seeded by clock lines, their menus chosen by place lines.
+cup='place 1 &\nwait 300\nplace 1\nwait 300\nkey SPACE\nwait 1000\nkey SPACE\nwait 300\nkey ESC\nwait 1000\n'
+printf "wait 5000\nkey SPACE\nwait 5000\nkey SPACE\nwait 500\nclock 01:02:03.04\n${cup}clock 21:22:23.24\n${cup}key 4\n" \
+  >"$work/clocks.keys"
+run clock-lines : --script "$work/clocks.keys" --out out
 printf 'wait 5000\nkey SPACE\n' >"$work/short.keys"
 run stop 'mkdir player1' --script "$work/short.keys" --out out
 run time-limit : --script "$work/short.keys" --out out --until 3000

@@ -2,8 +2,11 @@
 // framberg-headless: from the maker's mark through a first round and its standings into the
 // second, where the tab is hidden during a run. Checks that the static screens equal the native
 // shots, that the page's key log played natively gives the same transcript and distances, that
-// a page screenshot is the native picture scaled up, that the profiles survive a reload; prints
-// the figures of the page (run length, wait overshoot, sound, CPU, load).
+// a page screenshot is the native picture scaled up, that the profiles survive a reload; that the
+// session downloaded from the page replays natively, and that a fresh page plays it as the native
+// runner does while the player's keys are kept from the game, then hands over; that a file with a
+// bad line is refused naming it; prints the figures of the page (run length, wait overshoot,
+// sound, CPU, load, playing a session).
 //
 //   node page_test.js SITE_DIR NATIVE_HEADLESS
 "use strict";
@@ -35,6 +38,8 @@ async function check(name, body) {
   }
 }
 const figure = (name, value) => console.log(`figure: ${name}: ${value}`);
+// Past the maker's mark to the title.
+const kToTheTitle = "wait 5000\nkey SPACE\n";
 
 // The site is served on 127.0.0.1 by the project's own static server, stopped at the end.
 const { serve } = require("../../tools/web_server.js");
@@ -124,14 +129,22 @@ function sameScreen(page, native, name) {
 }
 
 function runNative(script, folder, untilMs) {
+  return runNativeWith(script, folder, ["--clock", CLOCK, "--until", String(untilMs)]);
+}
+
+function runNativeWith(script, folder, options) {
   fs.mkdirSync(folder, { recursive: true });
   fs.writeFileSync(path.join(folder, "run.keys"), script);
-  const result = childProcess.spawnSync(
-    nativeHeadless,
-    ["--script", "run.keys", "--out", "out", "--clock", CLOCK, "--until", String(untilMs)],
+  const result = childProcess.spawnSync(nativeHeadless, ["--script", "run.keys", "--out", "out", ...options],
     { cwd: folder, encoding: "utf8" });
-  return { status: result.status, stdout: result.stdout, stderr: result.stderr };
+  const transcript = path.join(folder, "out", "transcript.tsv");
+  const rows = fs.existsSync(transcript) ? parseTranscript(fs.readFileSync(transcript, "utf8")) : [];
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr, rows };
 }
+
+// The rows of a native run up to the last one the page has printed.
+const upToPage = (nativeRows, pageRows) =>
+  nativeRows.filter((r) => r.ms <= pageRows[pageRows.length - 1].ms).map((r) => r.line);
 
 // A key script with shots put in at the given game times.
 function withShots(keyLog, shots) {
@@ -160,7 +173,7 @@ async function main() {
     executablePath: process.env.FRAMBERG_CHROMIUM || "/usr/bin/chromium",
     args: ["--no-sandbox"],
   });
-  const context = await browser.newContext({ viewport: { width: VIEW.width, height: VIEW.height + 28 } });
+  const context = await browser.newContext({ viewport: { width: VIEW.width, height: VIEW.height + 28 }, acceptDownloads: true });
   const page = await context.newPage();
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(String(error)));
@@ -270,6 +283,12 @@ async function main() {
   const sampleRate = await evaluate(() => framberg.audioSampleRate());
   const endAt = await evaluate(() => framberg.gameMs());
 
+  // The session so far, saved through the page's own link.
+  const rowsAtDownload = await transcript();
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  const sessionName = download.suggestedFilename();
+  const sessionFile = fs.readFileSync(await download.path(), "utf8");
+
   // ---- The same keys, natively.
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "framberg-page-"));
   const shots = Object.fromEntries(Object.entries(captured).map(([name, c]) => [name, c.at]));
@@ -280,6 +299,15 @@ async function main() {
   await check("the native runner accepted the page's key log", () => {
     assert.strictEqual(native.status, 0, native.stderr);
     assert.strictEqual(native.stdout.trim().split("\n").pop(), "time limit");
+  });
+  // With no --clock: the clock lines of the file seed the cups.
+  const sessionRun = runNativeWith(sessionFile, path.join(work, "session"), []);
+  await check("the downloaded session replays natively to the same transcript", () => {
+    assert.match(sessionName, /^framberg-.*\.keys$/);
+    assert.match(sessionFile, new RegExp(`^clock ${CLOCK.replace(".", "\\.")}$`, "m"));
+    assert.strictEqual(sessionRun.status, 0, sessionRun.stderr);
+    assert.deepStrictEqual(rowsAtDownload.map((r) => r.line), upToPage(sessionRun.rows, rowsAtDownload));
+    assert.strictEqual(distances(sessionRun.rows).length >= 3, true);
   });
   await check("the hidden tab stopped the game's clock", () => assert.ok(stillAt - hiddenAt < 25, `${hiddenAt} -> ${stillAt}`));
   await check("the page's transcript is the native one, time for time", () => {
@@ -341,6 +369,67 @@ async function main() {
     assert.deepStrictEqual(after, [0x5a, 0x6f, 0x89, 0x20, 0x4b, 0x0d, 0x0a]);
   });
 
+  // ---- A saved session played in a fresh page on the real time of day, while the player
+  // presses keys that would end the cup or the game if they reached it.
+  const player = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const playPage = await player.newPage();
+  const playErrors = [];
+  playPage.on("pageerror", (error) => playErrors.push(String(error)));
+  const files = { "session.keys": sessionFile, "bad.keys": "wait 10\n\nkey NOSUCHKEY\n" };
+  await playPage.route((address) => address.pathname.endsWith(".keys"), (route) =>
+    route.fulfill({ contentType: "text/plain", body: files[new URL(route.request().url()).pathname.slice(1)] }));
+  // What the page says of its playing; while it loads again after a pick, that it is loading.
+  const played = (page) =>
+    page.evaluate(() => (typeof framberg === "undefined" ? { state: "loading", status: "" } : {
+      state: framberg.state, playing: framberg.playing, message: framberg.playMessage,
+      status: document.getElementById("status").textContent, gameMs: framberg.gameMs() }))
+      .catch(() => ({ state: "loading", status: "" }));
+  const playTranscript = async () => parseTranscript(await playPage.evaluate(() => framberg.transcript()));
+  await playPage.goto(`${url}?play=session.keys`);
+  await pollUntil(async () => (await played(playPage)).state !== "loading", "the played page to load");
+  const atStart = await played(playPage);
+  const playStart = Date.now();
+  const playUntil = playStart + 120000;
+  for (let i = 0; (await played(playPage)).playing && Date.now() < playUntil; i++) {
+    await playPage.keyboard.press(["4", "Escape", "Space", "r"][i % 4]);
+    await pause(700);
+  }
+  const afterPlay = await played(playPage);
+  const playSeconds = (Date.now() - playStart) / 1000;
+  const playedRows = await playTranscript();
+  await check("a saved session plays in the page as it plays natively, deaf to the player", () => {
+    assert.deepStrictEqual(playErrors, []);
+    assert.strictEqual(atStart.playing, true, atStart.status);
+    assert.match(atStart.status, /^Playing session\.keys/);
+    assert.strictEqual(afterPlay.message, "session.keys has ended: your turn.");
+    assert.deepStrictEqual(playedRows.map((r) => r.line), upToPage(sessionRun.rows, playedRows));
+    assert.strictEqual(distances(playedRows).length, 3);
+  });
+  await check("when the session has played the player takes over", async () => {
+    await playPage.keyboard.press("Space");
+    await pollUntil(async () => (await playTranscript()).length > playedRows.length, "a print after the player's key");
+  });
+  await check("a file with a bad line is refused naming the line", async () => {
+    const refused = "bad.keys: line 3: unknown key: NOSUCHKEY. The session was not played.";
+    await playPage.setInputFiles("#play-file", { name: "bad.keys", mimeType: "text/plain", buffer: Buffer.from(files["bad.keys"]) });
+    await pollUntil(async () => (await played(playPage)).status === refused, "the picked file's refusal");
+    assert.ok((await playTranscript()).length > playedRows.length, "the game went on");
+    await playPage.goto(`${url}?play=bad.keys`);
+    await pollUntil(async () => (await played(playPage)).status === refused, "the ?play= file's refusal");
+    assert.strictEqual((await played(playPage)).playing, false);
+  });
+  await check("a picked file plays from the start of a fresh page", async () => {
+    const short = `${kToTheTitle}wait 100\n`;
+    await playPage.setInputFiles("#play-file", { name: "short.keys", mimeType: "text/plain", buffer: Buffer.from(short) });
+    await pollUntil(async () => (await played(playPage)).status.startsWith("Playing short.keys"), "the picked file to play");
+    await pollUntil(async () => (await played(playPage)).message === "short.keys has ended: your turn.", "its end");
+    const rows = await playTranscript();
+    const native = runNativeWith(short, path.join(work, "short"), []);
+    assert.deepStrictEqual(rows.map((r) => r.line), upToPage(native.rows, rows));
+    assert.ok(rows.some((r) => r.text === " FRAMBERG LEAPERS "), "the title");
+  });
+  await player.close();
+
   // ---- The figures.
   const clock = clockLog.split("\n").filter(Boolean).map((line) => {
     const [kind, gameMs, pageMs] = line.split(" ");
@@ -359,6 +448,7 @@ async function main() {
   }
   const overshoot = waitStats.overshootMs.slice().sort((a, b) => a - b);
   const mean = overshoot.reduce((a, b) => a + b, 0) / overshoot.length;
+  figure("the saved session played in the page: real time / its game time", `${playSeconds.toFixed(1)} s / ${(afterPlay.gameMs / 1000).toFixed(1)} s`);
   figure("waits", waitStats.count);
   figure("wait overshoot mean / p99 (us)", `${(mean * 1000).toFixed(1)} / ${(overshoot[Math.floor(overshoot.length * 0.99)] * 1000).toFixed(1)}`);
   figure("main-thread CPU idling in the menu", `${(idleCpu * 100).toFixed(2)} %`);

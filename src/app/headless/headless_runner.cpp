@@ -12,15 +12,19 @@
 #include <istream>
 #include <ostream>
 #include <system_error>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/headless/bmp_writer.h"
 #include "app/headless/escape_field.h"
 #include "app/headless/key_script.h"
 #include "app/headless/run_logs.h"
+#include "app/headless/script_file.h"
 #include "app/headless/wav_writer.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless_host.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/stop.h"
 
@@ -28,7 +32,6 @@ namespace framberg {
 namespace {
 
 constexpr std::int64_t kDefaultRunAfterScriptNs = 60'000 * kNsPerMs;
-constexpr std::size_t kReadBytes = 64 * 1024;
 
 constexpr std::string_view kUsage =
     "usage: framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] "
@@ -43,7 +46,7 @@ constexpr std::string_view kHelp =
     "  --out DIR              where the shots and the logs go (made if missing; default .)\n"
     "  --data-dir DIR         where the game keeps its profile files (made if missing;\n"
     "                         default the working folder)\n"
-    "  --clock HH:MM:SS.hh    the time of day the game sees at the start\n"
+    "  --clock HH:MM:SS.hh    the time of day the game sees until a clock line\n"
     "  --until MS             end the run after MS milliseconds of virtual time (default the\n"
     "                         script's end plus 60000)\n"
     "  --wav FILE             also write the sound as a WAV file\n"
@@ -52,8 +55,10 @@ constexpr std::string_view kHelp =
     "An option's value may also follow an equals sign: --out=DIR.\n"
     "\n"
     "Script lines: wait MS, key NAME (a printable character, or SPACE, ENTER, ESC,\n"
-    "BACKSPACE, TAB, CTRL-C, UP, DOWN, LEFT, RIGHT, F1 ... F12), type TEXT, shot NAME;\n"
-    "# starts a comment.\n"
+    "BACKSPACE, TAB, CTRL-C, UP, DOWN, LEFT, RIGHT, F1 ... F12), type TEXT, shot NAME,\n"
+    "clock HH:MM:SS.hh (the time of day from then on), place D [NAME] (a key press that\n"
+    "carries the place digit D, as a number key that typed NAME or nothing); # starts a\n"
+    "comment.\n"
     "\n"
     "Outputs in DIR: NAME.bmp for each shot, transcript.tsv (every printed text) and\n"
     "sound.tsv (every tone and rest). The last line on standard output is ended,\n"
@@ -69,44 +74,6 @@ std::optional<int> two_digit_field(std::string_view text, int highest) {
   }
   const int value = (text[0] - '0') * 10 + (text[1] - '0');
   return value <= highest ? std::optional(value) : std::nullopt;
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Feeds the script to the reader a piece at a time (a pipe or a FIFO is read to its end like
-// standard input); the reason it could not be read, empty if it could. The reader throws
-// KeyScriptError for a bad line or a script past its limits, so /dev/zero stops after 64 KiB.
-std::string read_script(const std::string& path, std::istream& in, KeyScriptReader& reader) {
-  std::vector<char> buffer(kReadBytes);
-  if (path == "-") {
-    for (;;) {
-      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      reader.add({buffer.data(), static_cast<std::size_t>(in.gcount())});
-      if (in.bad()) return "a read error";
-      if (!in) return {};
-    }
-  }
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::strerror(errno);
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::strerror(errno);
-    if (got == 0) return {};
-    reader.add({buffer.data(), static_cast<std::size_t>(got)});
-  }
 }
 
 // Makes the folder if it is missing; the reason it is not a folder now, empty if it is.
@@ -227,18 +194,12 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   const auto complain = [&err](const std::string& message) {
     err << "framberg-headless: " << message << '\n';
   };
-  KeyScript script;
-  try {
-    KeyScriptReader reader;
-    if (const std::string reason = read_script(options.script_path, in, reader); !reason.empty()) {
-      complain("cannot read the script " + escape_field(options.script_path) + ": " + reason);
-      return kExitUsage;
-    }
-    script = reader.finish();
-  } catch (const KeyScriptError& error) {
-    complain(escape_field(options.script_path) + ", " + error.what());
+  auto read = read_script_file(options.script_path, in);
+  if (const auto* problem = std::get_if<std::string>(&read)) {
+    complain(*problem);
     return kExitUsage;
   }
+  KeyScript script = std::move(std::get<KeyScript>(read));
 
   std::string out_dir = options.out_dir;
   std::optional<std::string> wav_path = options.wav_path;
@@ -286,7 +247,10 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   HeadlessHost host(options.until_ns.value_or(script.end_ns + kDefaultRunAfterScriptNs),
                     options.clock);
   Platform platform(host);
-  for (ScriptKey& key : script.keys) host.add_key(key.at_ns, std::move(key.key));
+  for (ScriptKey& key : script.keys) {
+    host.add_key(key.at_ns, KeyPress{std::move(key.key), key.place_digit});
+  }
+  for (const ScriptClock& clock : script.clocks) host.add_clock(clock.at_ns, clock.time);
   for (const ScriptShot& shot : script.shots) {
     std::string path = path_in(out_dir, shot.name + ".bmp");
     remove_earlier_output(path);

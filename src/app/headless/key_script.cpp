@@ -103,6 +103,10 @@ void KeyScriptReader::parse_line(int number, std::string_view line) {
     key(number, argument);
   } else if (command == "type" && word_end < line.size()) {
     for (const char c : utf8_to_cp437(rest)) add_key(number, std::string{c});
+  } else if (command == "place") {
+    place(number, argument);
+  } else if (command == "clock") {
+    clock(number, argument);
   } else if (command == "shot") {
     if (!valid_shot_name(argument)) {
       throw KeyScriptError(number, "shot needs a file name without / or \\: " + escape_field(line));
@@ -136,12 +140,37 @@ void KeyScriptReader::key(int number, std::string_view argument) {
   add_key(number, std::move(*key));
 }
 
-void KeyScriptReader::add_key(int number, std::string key) {
+void KeyScriptReader::place(int number, std::string_view argument) {
+  const bool digit = !argument.empty() && argument.front() >= '0' && argument.front() <= '9';
+  if (!digit || (argument.size() > 1 && !is_blank(argument[1]))) {
+    throw KeyScriptError(
+        number, "place needs a digit 0-9, then a key or nothing: " + escape_field(argument));
+  }
+  const std::string_view name = trim_blanks(argument.substr(1));
+  std::optional<std::string> key = std::string{};
+  if (!name.empty()) key = key_from_name(name);
+  if (!key) throw KeyScriptError(number, "unknown key: " + escape_field(name));
+  add_key(number, std::move(*key), argument.front());
+}
+
+void KeyScriptReader::clock(int number, std::string_view argument) {
+  const auto time = parse_clock_time(argument);
+  if (!time) {
+    throw KeyScriptError(number, "clock needs HH:MM:SS.hh: " + escape_field(argument));
+  }
+  if (script_.clocks.size() == limits_.clocks) {
+    throw KeyScriptError(
+        number, "a script may set the clock at most " + std::to_string(limits_.clocks) + " times");
+  }
+  script_.clocks.push_back({time_ns_, *time});
+}
+
+void KeyScriptReader::add_key(int number, std::string key, char place_digit) {
   if (script_.keys.size() == limits_.keys) {
     throw KeyScriptError(number,
                          "a script may press at most " + std::to_string(limits_.keys) + " keys");
   }
-  script_.keys.push_back({time_ns_, std::move(key)});
+  script_.keys.push_back({time_ns_, std::move(key), place_digit});
 }
 
 KeyScript parse_key_script(std::string_view text, KeyScriptLimits limits) {
@@ -179,6 +208,24 @@ std::optional<std::int64_t> parse_milliseconds(std::string_view text) {
   }
   if (ns > kMaxTimeNs) return std::nullopt;
   return ns;
+}
+
+std::optional<TimeOfDay> parse_clock_time(std::string_view text) {
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+  const auto field = [text](std::size_t at, int highest) -> std::optional<int> {
+    const char tens = text[at];
+    const char ones = text[at + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+    const int value = (tens - '0') * 10 + (ones - '0');
+    if (value > highest) return std::nullopt;
+    return value;
+  };
+  const auto hours = field(0, 23);
+  const auto minutes = field(3, 59);
+  const auto seconds = field(6, 59);
+  const auto hundredths = field(9, 99);
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
 }
 
 std::optional<std::string> key_from_name(std::string_view name) {

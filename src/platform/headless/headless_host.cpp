@@ -1,6 +1,7 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -12,7 +13,15 @@ HeadlessHost::HeadlessHost(std::int64_t until_ns, TimeOfDay clock)
     : until_ns_(until_ns), clock_(clock) {}
 
 void HeadlessHost::add_key(std::int64_t at_ns, std::string key) {
-  keys_.push_back({at_ns, std::move(key)});
+  add_key(at_ns, KeyPress{std::move(key)});
+}
+
+void HeadlessHost::add_key(std::int64_t at_ns, KeyPress press) {
+  keys_.push_back({at_ns, std::move(press)});
+}
+
+void HeadlessHost::add_clock(std::int64_t at_ns, TimeOfDay clock) {
+  clocks_.push_back({at_ns, clock});
 }
 
 void HeadlessHost::add_checkpoint(std::int64_t at_ns, std::function<void(const Screen&)> action) {
@@ -41,39 +50,11 @@ void HeadlessHost::poll_events() {
   deliver_due_keys();
 }
 
-// Each empty poll moves the clock on by kEmptyPollNs, and the game's key loop goes round once
-// more. When the loop can be seen to go round doing nothing, the polls up to its next event are
-// taken as one: the clock lands on the same poll, on the same 0.01 ms grid, that polling one by
-// one reaches, and the event (a key delivered, a checkpoint, the time limit) happens there as it
-// would. This holds because of what the host can see of a round:
-// - Everything in which the game's time shows goes through the host: prints, sounds, waits,
-//   reading the clock or the time of day. A round that asks for any of them resets the count,
-//   so the logo's music between polls and the jump's frames are polled one by one as before.
-// - A round that calls nothing but the poll may still draw (the suit picker fills its box each
-//   time round). Only a round that leaves the screen and its palette as the round before left
-//   them counts: the loops of the game that poll without asking the host for anything else draw
-//   the same thing every time round, keep no count of their rounds and draw no random numbers,
-//   so a round that changed nothing will change nothing the next time either, and a checkpoint
-//   at the end of the skip sees the screen that polling one by one would show it.
-// So: two empty polls in a row with no other call, the screen as the second left it, and a third
-// that finds it the same; then the jump. Any key delivered or checkpoint run starts the count
-// again.
+// Each empty poll moves the clock on by kEmptyPollNs; a key loop seen idling is moved on to its
+// next event at once.
 void HeadlessHost::idle() {
-  ++quiet_polls_;
-  std::int64_t polls = 1;
   const bool keys_empty = keyboard_ == nullptr || keyboard_->empty();
-  if (screen_ == nullptr || !keys_empty) {
-    quiet_polls_ = 0;
-  } else if (quiet_polls_ == 2) {
-    quiet_pixels_ = screen_->pixels();
-    quiet_palette_ = screen_->palette();
-  } else if (quiet_polls_ > 2) {
-    if (screen_->pixels() == quiet_pixels_ && screen_->palette() == quiet_palette_) {
-      polls = polls_to_next_event();
-    } else {
-      quiet_polls_ = 0;
-    }
-  }
+  const std::int64_t polls = quiet_.empty_poll(screen_, keys_empty) ? polls_to_next_event() : 1;
   const std::int64_t room = std::numeric_limits<std::int64_t>::max() - now_ns_;
   advance_to(polls > room / kEmptyPollNs ? std::numeric_limits<std::int64_t>::max()
                                          : now_ns_ + polls * kEmptyPollNs);
@@ -109,7 +90,11 @@ void HeadlessHost::silence_sound() {
 
 TimeOfDay HeadlessHost::time_of_day() {
   something_happened();
-  return clock_;
+  // The last one set at or before now.
+  const auto after = std::upper_bound(
+      clocks_.begin(), clocks_.end(), now_ns_,
+      [](std::int64_t t_ns, const TimedClock& timed) { return t_ns < timed.at_ns; });
+  return after == clocks_.begin() ? clock_ : std::prev(after)->clock;
 }
 
 void HeadlessHost::on_print(int row, int column, int colour, std::string_view text) {
@@ -138,7 +123,7 @@ void HeadlessHost::deliver_due_keys() {
   if (keyboard_ == nullptr) return;
   while (next_key_ < keys_.size() && keys_[next_key_].at_ns <= now_ns_) {
     something_happened();
-    keyboard_->push(keys_[next_key_++].key);
+    keyboard_->push(keys_[next_key_++].press);
   }
 }
 

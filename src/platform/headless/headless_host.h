@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -8,6 +7,8 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/quiet_loop.h"
 #include "platform/screen.h"
 
 namespace framberg {
@@ -20,14 +21,18 @@ inline constexpr std::int64_t kEmptyPollNs = 10'000;
 
 // A host with a virtual clock and key presses given in advance: drawing takes no time, waits
 // move the clock, and every print and sound item is recorded. A game that only spins on an empty
-// key buffer is moved on to its next event at once (see idle()), so hours in a menu cost no time.
+// key buffer is moved on to its next event at once (see QuietLoop), so hours in a menu cost no
+// time.
 class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(std::int64_t until_ns = std::numeric_limits<std::int64_t>::max(),
                         TimeOfDay clock = {});
 
-  // Key presses and checkpoints must be added in time order.
+  // Key presses, times of day and checkpoints must be added in time order.
   void add_key(std::int64_t at_ns, std::string key);
+  void add_key(std::int64_t at_ns, KeyPress press);
+  // From at_ns on, time_of_day() tells this one (before the first, the one given at the start).
+  void add_clock(std::int64_t at_ns, TimeOfDay clock);
   // Runs once, when the clock first reaches or passes at_ns, with the screen as it then is.
   void add_checkpoint(std::int64_t at_ns, std::function<void(const Screen&)> action);
 
@@ -54,7 +59,11 @@ class HeadlessHost : public Host {
  private:
   struct TimedKey {
     std::int64_t at_ns;
-    std::string key;
+    KeyPress press;
+  };
+  struct TimedClock {
+    std::int64_t at_ns;
+    TimeOfDay clock;
   };
   struct Checkpoint {
     std::int64_t at_ns;
@@ -65,12 +74,13 @@ class HeadlessHost : public Host {
   void run_due_checkpoints();
   void deliver_due_keys();
   // The game asked the host for something other than an empty poll.
-  void something_happened() { quiet_polls_ = 0; }
+  void something_happened() { quiet_.touch(); }
   // How many empty polls from now on bring the next key, checkpoint or the time limit.
   std::int64_t polls_to_next_event() const;
 
   std::int64_t until_ns_;
   TimeOfDay clock_;
+  std::vector<TimedClock> clocks_;
   std::int64_t now_ns_ = 0;
   bool display_open_ = false;
   const Screen* screen_ = nullptr;
@@ -81,11 +91,7 @@ class HeadlessHost : public Host {
   std::size_t next_checkpoint_ = 0;
   std::vector<PrintRecord> prints_;
   std::vector<SoundItem> sounds_;
-  // Empty polls in a row with nothing else asked of the host, and the screen as the second of
-  // them left it.
-  std::int64_t quiet_polls_ = 0;
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight> quiet_pixels_{};
-  Palette quiet_palette_{};
+  QuietLoop quiet_;
 };
 
 }  // namespace framberg

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,6 +31,9 @@ class SdlAudio {
   // move for the game in the paused_ns between, so the timeline leaves them out too.
   void pause();
   void resume(std::int64_t paused_ns);
+  // The loudness in per cent of the square waves' own, heard from the next buffer on; 0 is
+  // silence while the tones go on, unheard, on their timeline.
+  void set_level(int percent) { level_ = percent; }
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int length);
@@ -42,6 +46,7 @@ class SdlAudio {
   std::optional<LiveTones> tones_;
   // The host clock's time spent paused so far, left out of what it says.
   std::int64_t paused_ns_ = 0;
+  std::atomic<int> level_ = 100;
 };
 
 }  // namespace framberg

@@ -1,12 +1,17 @@
 #include "platform/sdl/sdl_display.h"
 
+#include <SDL_syswm.h>
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display_colour.h"
-#include "platform/sdl/picture_fit.h"
+#include "platform/picture_fit.h"
 #include "platform/stop.h"
 
 namespace framberg {
@@ -50,9 +55,67 @@ std::uint32_t argb(const PaletteEntry& entry) {
          std::uint32_t{eight_bit_intensity(entry.blue)};
 }
 
+// A GPU this process can draw with: a DRM render node it may open.
+bool render_node_usable() {
+  DIR* folder = opendir("/dev/dri");
+  if (folder == nullptr) return false;
+  bool usable = false;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.rfind("renderD", 0) == 0 && access(("/dev/dri/" + name).c_str(), R_OK | W_OK) == 0) {
+      usable = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return usable;
+}
+
+// Whether the X server lets its clients render on the GPU (DRI3 or DRI2). Xvfb, Xvnc and
+// displays across the network offer neither, and GL there is Mesa's software renderer. Xlib is
+// asked through SDL's own copy of it, so the game needs no link to it.
+bool x_server_renders_direct(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (xlib == nullptr) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool direct = false;
+  for (const char* extension : {"DRI3", "DRI2"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (query != nullptr && query(info.info.x11.display, extension, &opcode, &event, &error)) {
+      direct = true;
+      break;
+    }
+  }
+  SDL_UnloadObject(xlib);
+  return direct;
+}
+
+// Whether to draw through an SDL renderer. A user's SDL_RENDER_DRIVER names one, and is obeyed;
+// a user's SDL_FRAMEBUFFER_ACCELERATION is for the window's surface, and SDL obeys it there.
+// Otherwise a renderer only on a real GPU: on the window's surface SDL would itself put a GL
+// renderer behind it, so that is ruled out where GL could only be software.
+bool use_renderer(SDL_Window* window) {
+  if (!environment("SDL_RENDER_DRIVER").empty()) return true;
+  if (!environment("SDL_FRAMEBUFFER_ACCELERATION").empty()) return false;
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const bool gpu = render_node_usable() && (driver != "x11" || x_server_renders_direct(window));
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return gpu;
+}
+
 }  // namespace
 
 void start_video() {
+  // The desktop entry's StartupWMClass names this class: a copy of the program under another
+  // name must still match it. SDL reads it only from the environment; a value the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", "framberg", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "framberg", 0);
   if (!environment("SDL_VIDEODRIVER").empty()) {
     // Asked for by name: whatever it is, and SDL's own message if it fails.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) stop_with_sdl_error("No display");
@@ -87,7 +150,11 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
   // The window goes within the area that panels leave free.
   SDL_Rect usable = display;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = display;
-  const WindowSize size = first_window_size(usable.w, usable.h);
+  // A size remembered from a larger screen is cut to this one.
+  const WindowSize size = settings.window_size
+                              ? WindowSize{std::min(settings.window_size->width, usable.w),
+                                           std::min(settings.window_size->height, usable.h)}
+                              : first_window_size(usable.w, usable.h);
   windowed_ = {usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2,
                size.width, size.height};
   window_ = full_screen_ ? SDL_CreateWindow(title, display.x, display.y, display.w, display.h,
@@ -95,18 +162,23 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
                          : SDL_CreateWindow(title, windowed_.x, windowed_.y, windowed_.w,
                                             windowed_.h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) stop_with_sdl_error("No window");
-  // No vsync: presenting must never block the game's clock.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) stop_with_sdl_error("No renderer");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (texture_ == nullptr) stop_with_sdl_error("No texture");
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  if (use_renderer(window_)) {
+    // No vsync: presenting must never block the game's clock.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) stop_with_sdl_error("No renderer");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+    if (texture_ == nullptr) stop_with_sdl_error("No texture");
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  } else if (SDL_GetWindowSurface(window_) == nullptr) {
+    stop_with_sdl_error("No window surface");
+  }
   SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
   SDL_StartTextInput();
 }
 
 SdlDisplay::~SdlDisplay() {
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -131,6 +203,13 @@ void SdlDisplay::toggle_full_screen() {
   stale_ = true;
 }
 
+WindowSize SdlDisplay::windowed_size() const {
+  if (full_screen_) return {windowed_.w, windowed_.h};
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
+}
+
 void SdlDisplay::cover_display() {
   SDL_Rect display;
   if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
@@ -146,11 +225,23 @@ bool SdlDisplay::differs_from_shown(const Screen& screen) const {
   return stale_ || screen.pixels() != shown_pixels_ || screen.palette() != shown_palette_;
 }
 
+PictureRect SdlDisplay::fit(int width, int height) const {
+  return scale_ == Scale::integer ? fit_picture_integer(width, height) : fit_picture(width, height);
+}
+
 void SdlDisplay::present(const Screen& screen) {
+  if (renderer_ == nullptr) {
+    // Without a surface (a window being remade) nothing is shown; the next change draws all.
+    if (!present_to_surface(screen)) stale_ = true;
+    return;
+  }
   shown_pixels_ = screen.pixels();
   shown_palette_ = screen.palette();
   stale_ = false;
+  present_rendered();
+}
 
+void SdlDisplay::present_rendered() {
   std::array<std::uint32_t, 256> colours;
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(shown_palette_[i]);
   void* locked = nullptr;
@@ -168,9 +259,8 @@ void SdlDisplay::present(const Screen& screen) {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureRect fit =
-      scale_ == Scale::integer ? fit_picture_integer(width, height) : fit_picture(width, height);
-  const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+  const PictureRect placed = fit(width, height);
+  const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
   SDL_Texture* sharp = scale_ == Scale::sharp ? sharp_texture(target) : nullptr;
   if (sharp != nullptr) {
     SDL_SetRenderTarget(renderer_, sharp);
@@ -181,6 +271,116 @@ void SdlDisplay::present(const Screen& screen) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, sharp != nullptr ? sharp : texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+namespace {
+
+// The picture's pixels that differ between two screens, as rectangles: the screen is cut into
+// blocks, and the changed blocks of each band of rows are joined along the band.
+constexpr int kBlockWidth = 16;
+constexpr int kBlockHeight = 8;
+
+std::vector<PictureRect> changed_blocks(
+    const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& shown,
+    const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& next) {
+  std::vector<PictureRect> changed;
+  for (int top = 0; top < kScreenHeight; top += kBlockHeight) {
+    std::array<bool, kScreenWidth / kBlockWidth> blocks{};
+    for (int y = top; y < top + kBlockHeight; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+      if (std::equal(shown.begin() + row, shown.begin() + row + kScreenWidth, next.begin() + row)) {
+        continue;
+      }
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (shown[row + x] != next[row + x])
+          blocks[static_cast<std::size_t>(x / kBlockWidth)] = true;
+      }
+    }
+    for (std::size_t block = 0; block < blocks.size();) {
+      if (!blocks[block]) {
+        ++block;
+        continue;
+      }
+      const std::size_t first = block;
+      while (block < blocks.size() && blocks[block]) ++block;
+      changed.push_back({static_cast<int>(first) * kBlockWidth, top,
+                         static_cast<int>(block - first) * kBlockWidth, kBlockHeight});
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+bool SdlDisplay::present_to_surface(const Screen& screen) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
+  const bool whole = stale_ || surface != drawn_surface_ || surface->w != drawn_width_ ||
+                     surface->h != drawn_height_ || screen.palette() != shown_palette_;
+  // Scaled straight into the window's pixels when they are 8 bits a colour, else into a 32-bit
+  // copy that SDL converts.
+  const SDL_PixelFormat* format = surface->format;
+  const bool direct =
+      format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+  SDL_Surface* canvas = surface;
+  if (!direct) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (staging_ == nullptr) return false;
+    }
+    canvas = staging_;
+  }
+  PictureColours colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const PaletteEntry& entry = screen.palette()[i];
+    colours[i] = SDL_MapRGB(canvas->format, eight_bit_intensity(entry.red),
+                            eight_bit_intensity(entry.green), eight_bit_intensity(entry.blue));
+  }
+  const PictureRect placed = fit(surface->w, surface->h);
+  const PictureFilter filter =
+      scale_ == Scale::sharp ? PictureFilter::sharp : PictureFilter::nearest;
+  std::vector<PictureRect> areas;
+  if (whole) {
+    areas.push_back({0, 0, surface->w, surface->h});
+  } else {
+    for (const PictureRect& block : changed_blocks(shown_pixels_, screen.pixels())) {
+      areas.push_back(scaled_area(filter, placed, block));
+    }
+  }
+
+  if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return false;
+  if (whole) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+  const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
+                           canvas->w, canvas->h};
+  for (const PictureRect& area : areas) {
+    scale_picture(screen.pixels(), colours, filter, placed, area, target);
+  }
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+
+  std::vector<SDL_Rect> rects;
+  for (const PictureRect& area : areas) {
+    if (area.width > 0 && area.height > 0)
+      rects.push_back({area.x, area.y, area.width, area.height});
+  }
+  if (!direct) {
+    for (SDL_Rect& rect : rects) {
+      SDL_Rect to = rect;
+      SDL_BlitSurface(staging_, &rect, surface, &to);
+    }
+  }
+  if (!rects.empty() &&
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+    return false;
+  }
+  shown_pixels_ = screen.pixels();
+  shown_palette_ = screen.palette();
+  stale_ = false;
+  drawn_surface_ = surface;
+  drawn_width_ = surface->w;
+  drawn_height_ = surface->h;
+  return true;
 }
 
 SDL_Texture* SdlDisplay::sharp_texture(const SDL_Rect& target) {

@@ -5,8 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/display_settings.h"
+#include "platform/picture_scaler.h"
 #include "platform/screen.h"
-#include "platform/sdl/display_settings.h"
 
 namespace framberg {
 
@@ -19,7 +20,9 @@ void start_video();
 void check_display();
 
 // The window that shows the 320x200 screen: desktop full screen or a resizable window. The
-// picture keeps its 4:3 shape with black bars, fitted as the settings' scale says.
+// picture keeps its 4:3 shape with black bars, fitted as the settings' scale says. With a real
+// GPU an SDL renderer draws it; without one the picture is scaled here into the window's surface
+// and only the parts that changed are sent, so no GL library (a software renderer) is loaded.
 class SdlDisplay {
  public:
   // Opens the window; throws GameStop if there is no display (start_video) or with SDL's
@@ -30,6 +33,15 @@ class SdlDisplay {
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
   void toggle_full_screen();
+  bool full_screen() const { return full_screen_; }
+  // The window's size when not full screen: as it is now, or as it will be on leaving full
+  // screen.
+  WindowSize windowed_size() const;
+  void set_scale(Scale scale) {
+    scale_ = scale;
+    stale_ = true;
+  }
+  Scale scale() const { return scale_; }
   // The window was resized, uncovered or restored: its content must be drawn again.
   void invalidate() { stale_ = true; }
   bool minimised() const;
@@ -43,11 +55,20 @@ class SdlDisplay {
   // Places the window over the whole display; a full-screen request alone would leave it where
   // it is when no window manager runs.
   void cover_display();
+  // Where the picture goes in a window of this size, as the scale says.
+  PictureRect fit(int width, int height) const;
+  // The shown screen through the renderer, whole.
+  void present_rendered();
+  // The screen into the window's surface: only what changed since the shown one, or the whole
+  // window when it is stale, resized or the palette changed. Returns false if there is no
+  // surface to draw into.
+  bool present_to_surface(const Screen& screen);
   // The screen's texture drawn at whole multiples, for --scale sharp: the largest that fits the
   // picture. Nullptr when the renderer cannot draw into a texture; then it is scaled nearest.
   SDL_Texture* sharp_texture(const SDL_Rect& target);
 
   SDL_Window* window_ = nullptr;
+  // Nullptr when the picture goes to the window's surface.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Scale scale_ = kDefaultScale;
@@ -60,6 +81,12 @@ class SdlDisplay {
   bool stale_ = true;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_pixels_{};
   Palette shown_palette_{};
+  // The surface path: the surface last drawn into (SDL makes a new one when the window's size
+  // changes), and a 32-bit one to scale into when the window's pixels are not 8 bits a colour.
+  SDL_Surface* drawn_surface_ = nullptr;
+  int drawn_width_ = 0;
+  int drawn_height_ = 0;
+  SDL_Surface* staging_ = nullptr;
 };
 
 }  // namespace framberg

@@ -65,6 +65,16 @@ std::int64_t elapsed_ns(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
+TimeOfDay wall_time_of_day() {
+  const auto now = std::chrono::system_clock::now();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
+  const std::time_t time = std::chrono::system_clock::to_time_t(seconds);
+  std::tm local{};
+  localtime_r(&time, &local);
+  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now - seconds) / 10;
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths.count())};
+}
+
 // What an event means for the window, whether the game runs or is paused.
 enum class WindowChange { none, closed, uncovered, focus_lost, focus_gained };
 
@@ -92,54 +102,82 @@ WindowChange window_change(const SDL_Event& event) {
 }  // namespace
 
 SdlHost::SdlHost(const DisplaySettings& display_settings)
+    : SdlHost(WindowSettings{display_settings, {}}, {}) {}
+
+SdlHost::SdlHost(const WindowSettings& settings, SettingsControl::Keep keep)
     : start_(std::chrono::steady_clock::now()),
       audio_([start = start_] { return elapsed_ns(start); }),
-      display_settings_(display_settings),
-      present_cost_ns_(kFirstPresentCostNs) {}
+      display_settings_(settings.display),
+      controls_(settings, std::move(keep)),
+      present_cost_ns_(kFirstPresentCostNs) {
+  audio_.set_level(sound_level(settings.sound));
+}
 
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+  // A change still waiting for its turn is kept on the way out.
+  if (display_) controls_.flush(*display_);
+  // However the session ended, its recording runs up to this moment.
+  if (session_) session_->end();
+}
+
+void SdlHost::use_session(SessionKeys keys) { session_.emplace(std::move(keys), real_ns()); }
 
 void SdlHost::attach(const Screen& screen, Keyboard& keys) {
+  if (session_) session_->touch();
   screen_ = &screen;
   keys_ = &keys;
 }
 
 void SdlHost::open_display() {
+  if (session_) session_->touch();
   if (display_) return;
   display_ = std::make_unique<SdlDisplay>("FRAMBERG LEAPERS", display_settings_);
+  controls_.opened(*display_);
+  gamepads_ = std::make_unique<SdlGamepads>();
   present();
 }
 
-std::int64_t SdlHost::now_ns() { return elapsed_ns(start_) - paused_ns_; }
+std::int64_t SdlHost::real_ns() const { return elapsed_ns(start_) - paused_ns_; }
+
+std::int64_t SdlHost::now_ns() { return session_ ? session_->now_ns() : real_ns(); }
 
 void SdlHost::wait_until(std::int64_t t_ns) {
   idle_streak_ = 0;
+  // On the game's timeline the wait ends as long after its start as the game's clock moves.
+  const std::int64_t end_ns = session_ ? session_->wait_end(t_ns, real_ns()) : t_ns;
   for (;;) {
     pump_events();
-    std::int64_t left = t_ns - now_ns();
+    std::int64_t left = end_ns - real_ns();
     if (left <= kSpinNs) break;
     present_if_due(Moment::in_wait, left);
-    left = t_ns - now_ns();
+    left = end_ns - real_ns();
     if (left <= kSpinNs) break;
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left - kSpinNs, kWaitSliceNs)));
   }
-  while (now_ns() < t_ns) {
+  while (real_ns() < end_ns) {
   }
-  last_wait_end_ns_ = now_ns();
+  last_wait_end_ns_ = real_ns();
+  if (session_) session_->wait_ended(t_ns, *keys_);
 }
 
 void SdlHost::poll_events() {
   pump_events();
   present_if_due(Moment::in_poll, 0);
+  if (session_) session_->poll_events(*keys_);
 }
 
 void SdlHost::idle() {
+  rest_idle();
+  if (session_) session_->idle(real_ns(), screen_, *keys_);
+}
+
+void SdlHost::rest_idle() {
   if (++idle_streak_ < kBusyPolls) return;
   if (!display_) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(kIdleSleepNs));
     return;
   }
-  const std::int64_t until_frame = last_present_ns_ + kFrameNs - now_ns();
+  const std::int64_t until_frame = last_present_ns_ + kFrameNs - real_ns();
   const auto sleep_ms =
       static_cast<int>((std::clamp(until_frame, kNsPerMs, kIdleSleepNs) + kNsPerMs - 1) / kNsPerMs);
   SDL_Event event;
@@ -147,13 +185,29 @@ void SdlHost::idle() {
 }
 
 TimeOfDay SdlHost::time_of_day() {
-  const auto now = std::chrono::system_clock::now();
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
-  const std::time_t time = std::chrono::system_clock::to_time_t(seconds);
-  std::tm local{};
-  localtime_r(&time, &local);
-  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now - seconds) / 10;
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths.count())};
+  return session_ ? session_->time_of_day(wall_time_of_day) : wall_time_of_day();
+}
+
+void SdlHost::queue_sound(const SoundItem& item) {
+  audio_.queue(session_ ? session_->on_real_clock(item, real_ns()) : item);
+}
+
+void SdlHost::silence_sound() {
+  if (session_) session_->touch();
+  audio_.silence();
+}
+
+void SdlHost::on_print(int row, int column, int colour, std::string_view text) {
+  if (session_) session_->touch();
+  if (print_sink_) print_sink_({now_ns(), row, column, colour, std::string(text)});
+}
+
+void SdlHost::push_press(KeyPress press) {
+  if (session_) {
+    session_->press(std::move(press));
+  } else {
+    keys_->push(std::move(press));
+  }
 }
 
 void SdlHost::pump_events() {
@@ -161,10 +215,14 @@ void SdlHost::pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle_event(event);
   deliver_pending_press();
+  controls_.tick(*display_, kTitle);
 }
 
 void SdlHost::handle_event(const SDL_Event& event) {
   if (event.type != SDL_TEXTINPUT) deliver_pending_press();
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    controls_.display_changed();
+  }
   switch (window_change(event)) {
     case WindowChange::closed:
       throw QuitRequested{};
@@ -190,6 +248,7 @@ void SdlHost::handle_event(const SDL_Event& event) {
       handle_text(event.text.text);
       break;
     default:
+      if (auto press = gamepads_->handle_event(event)) push_press(std::move(*press));
       break;
   }
 }
@@ -197,10 +256,12 @@ void SdlHost::handle_event(const SDL_Event& event) {
 void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
   if (is_display_toggle(event)) {
     if (event.repeat == 0) display_->toggle_full_screen();
+    controls_.display_changed();
     return;
   }
+  if (controls_.key_down(event, *display_, audio_, kTitle, false)) return;
   if (auto key = key_without_text(event)) {
-    keys_->push(std::move(*key));
+    push_press(KeyPress{std::move(*key), 0});
     return;
   }
   pending_place_digit_ = place_digit(event);
@@ -213,7 +274,7 @@ void SdlHost::handle_text(const char* text) {
   for (const char character : utf8_to_cp437(text)) {
     // A digit typed is that digit; anything else keeps the digit of the key's place beside it.
     const bool typed_digit = character >= '0' && character <= '9';
-    keys_->push(KeyPress{std::string(1, character), first && !typed_digit ? digit : '\0'});
+    push_press(KeyPress{std::string(1, character), first && !typed_digit ? digit : '\0'});
     first = false;
   }
 }
@@ -246,6 +307,12 @@ void SdlHost::hold_paused() {
         if (event.key.repeat != 0 || is_modifier(event.key.keysym.sym)) break;
         if (is_display_toggle(event.key)) {
           display_->toggle_full_screen();
+          controls_.display_changed();
+          if (screen_ != nullptr) display_->present(*screen_);
+          break;
+        }
+        // The volume, mute and scale keys act and stay paused too.
+        if (controls_.key_down(event.key, *display_, audio_, kPausedTitle, true)) {
           if (screen_ != nullptr) display_->present(*screen_);
           break;
         }
@@ -259,6 +326,8 @@ void SdlHost::hold_paused() {
         }
         break;
       default:
+        // A pad's push goes on as a key does, and is swallowed too; pads come and go meanwhile.
+        if (gamepads_->handle_event(event)) paused = false;
         break;
     }
   }
@@ -272,13 +341,13 @@ void SdlHost::hold_paused() {
 
 void SdlHost::deliver_pending_press() {
   if (pending_place_digit_ == 0) return;
-  keys_->push(KeyPress{{}, pending_place_digit_});
+  push_press(KeyPress{{}, pending_place_digit_});
   pending_place_digit_ = 0;
 }
 
 void SdlHost::present_if_due(Moment moment, std::int64_t time_left_ns) {
   if (!display_ || screen_ == nullptr) return;
-  const std::int64_t now = now_ns();
+  const std::int64_t now = real_ns();
   const std::int64_t since_present = now - last_present_ns_;
   if (since_present < kFrameNs) return;
   // A wait must still end on time; a key loop between waits shows the picture only when the
@@ -297,9 +366,9 @@ void SdlHost::present_if_due(Moment moment, std::int64_t time_left_ns) {
 }
 
 void SdlHost::present() {
-  const std::int64_t start = now_ns();
+  const std::int64_t start = real_ns();
   display_->present(*screen_);
-  last_present_ns_ = now_ns();
+  last_present_ns_ = real_ns();
   // Remember the slowest recent present, forgetting old ones slowly.
   const std::int64_t cost = last_present_ns_ - start;
   present_cost_ns_ = std::max(cost, present_cost_ns_ - present_cost_ns_ / 8);

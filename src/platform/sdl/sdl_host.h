@@ -4,11 +4,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/settings_control.h"
+#include "platform/session_keys.h"
+#include "platform/session_timeline.h"
 
 namespace framberg {
 
@@ -17,6 +25,8 @@ namespace framberg {
 class SdlHost : public Host {
  public:
   explicit SdlHost(const DisplaySettings& display_settings = {});
+  // Starting as `settings` say; the settings the player changes while playing go to `keep`.
+  SdlHost(const WindowSettings& settings, SettingsControl::Keep keep);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -27,12 +37,20 @@ class SdlHost : public Host {
   void wait_until(std::int64_t t_ns) override;
   void poll_events() override;
   void idle() override;
-  void queue_sound(const SoundItem& item) override { audio_.queue(item); }
-  void silence_sound() override { audio_.silence(); }
+  void queue_sound(const SoundItem& item) override;
+  void silence_sound() override;
   TimeOfDay time_of_day() override;
-  void on_print(int, int, int, std::string_view) override {}
+  void on_print(int row, int column, int colour, std::string_view text) override;
 
   bool display_open() const { return display_ != nullptr; }
+  // Recording or playing a session: from now on the game runs on the clock framberg-headless
+  // keeps, followed in real time, and takes its keys from these (SessionTimeline). Call before
+  // the game starts.
+  void use_session(SessionKeys keys);
+  // Each print_text as it is made, at the game's time.
+  void on_each_print(std::function<void(const PrintRecord&)> sink) {
+    print_sink_ = std::move(sink);
+  }
 
  private:
   enum class Moment { in_wait, in_poll };
@@ -51,6 +69,12 @@ class SdlHost : public Host {
   // wait still ends on time; at a poll when no waits pace the game or the picture grows old.
   void present_if_due(Moment moment, std::int64_t time_left_ns);
   void present();
+  // The wall clock less the time spent paused: what the window's pacing follows.
+  std::int64_t real_ns() const;
+  // A key press from the window, to the game or to the session.
+  void push_press(KeyPress press);
+  // The idle of a key loop, on the wall clock.
+  void rest_idle();
 
   const std::chrono::steady_clock::time_point start_;
   SdlAudio audio_;
@@ -60,7 +84,11 @@ class SdlHost : public Host {
   // the text as an event of its own right after the press.
   char pending_place_digit_ = 0;
   const DisplaySettings display_settings_;
+  // The host keys for the volume, mute and scale, and the settings' changes handed on.
+  SettingsControl controls_;
   std::unique_ptr<SdlDisplay> display_;
+  // Opened with the display; closed before it.
+  std::unique_ptr<SdlGamepads> gamepads_;
   std::int64_t last_present_ns_ = 0;
   std::int64_t present_cost_ns_ = 0;
   std::int64_t last_wait_end_ns_ = 0;
@@ -68,6 +96,9 @@ class SdlHost : public Host {
   int idle_streak_ = 0;
   // The wall-clock time spent paused so far: the game's clock leaves it out.
   std::int64_t paused_ns_ = 0;
+  // Only while a session is recorded or played.
+  std::optional<SessionTimeline> session_;
+  std::function<void(const PrintRecord&)> print_sink_;
 };
 
 }  // namespace framberg

@@ -10,6 +10,21 @@ bool is_display_toggle(const SDL_KeyboardEvent& event) {
   return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
 }
 
+HostKey host_key(const SDL_KeyboardEvent& event) {
+  switch (event.keysym.sym) {
+    case SDLK_F7:
+      return HostKey::scale;
+    case SDLK_F8:
+      return HostKey::mute;
+    case SDLK_F9:
+      return HostKey::volume_down;
+    case SDLK_F10:
+      return HostKey::volume_up;
+    default:
+      return HostKey::none;
+  }
+}
+
 std::optional<std::string> key_without_text(const SDL_KeyboardEvent& event) {
   const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
   switch (event.keysym.sym) {
@@ -38,8 +53,8 @@ std::optional<std::string> key_without_text(const SDL_KeyboardEvent& event) {
     default:
       break;
   }
-  // F11 never gets here: it switches the display.
-  if (event.keysym.sym >= SDLK_F1 && event.keysym.sym <= SDLK_F10) {
+  // F7 to F11 never get here: they are the host's.
+  if (event.keysym.sym >= SDLK_F1 && event.keysym.sym <= SDLK_F6) {
     return std::string(FunctionKeyTable[static_cast<std::size_t>(event.keysym.sym - SDLK_F1)]);
   }
   return std::nullopt;

@@ -5,10 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/window_settings.h"
+
 namespace framberg {
 
 // Alt+Enter and F11 switch between full screen and a window; they never reach the game.
 bool is_display_toggle(const SDL_KeyboardEvent& event);
+
+// F7 to the next scale, F8 mute on or off, F9 and F10 the volume down and up: keys the game
+// reads nowhere and that type no text, so that none is taken from it. They never reach the game.
+HostKey host_key(const SDL_KeyboardEvent& event);
 
 // The game's key for a key press that sends no text (Enter, Backspace, Esc, Tab, Ctrl+C, arrows,
 // function keys); nothing for the others, whose characters come as text input.

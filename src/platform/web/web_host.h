@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_timeline.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace framberg {
@@ -26,6 +28,23 @@ class WebHost : public Host {
     std::int64_t at_ns = 0;
     std::int64_t page_ns = 0;
     std::string key;
+    char place_digit = 0;
+  };
+  // A time of day the game read for a seed, at the game's time.
+  struct LoggedClock {
+    std::int64_t at_ns = 0;
+    TimeOfDay time;
+  };
+  // A recorded session to play: its key presses and times of day on the game's clock, in time
+  // order, and the game's time at its end.
+  struct Recording {
+    struct Key {
+      std::int64_t at_ns = 0;
+      KeyPress press;
+    };
+    std::vector<Key> keys;
+    std::vector<LoggedClock> clocks;
+    std::int64_t end_ns = 0;
   };
 
   // A fixed time of day for every seed (the page's ?clock=), or the real one at each seed.
@@ -33,7 +52,7 @@ class WebHost : public Host {
 
   void attach(const Screen& screen, Keyboard& keys) override;
   void open_display() override;
-  std::int64_t now_ns() override { return now_ns_; }
+  std::int64_t now_ns() override { return timeline_.now_ns(); }
   void wait_until(std::int64_t t_ns) override;
   void poll_events() override;
   void idle() override;
@@ -42,25 +61,36 @@ class WebHost : public Host {
   TimeOfDay time_of_day() override;
   void on_print(int row, int column, int colour, std::string_view text) override;
 
+  // Plays the recording from the game's time now on, at the pace of the game's clock: its keys
+  // reach the game at their times, the page's keys are dropped, and each seed reads the time of
+  // day in force (before the first, the one it would read anyway). At its end the player's keys
+  // count again.
+  void play(Recording recording);
+  bool playing() const { return playing_; }
+
   bool display_open() const { return display_open_; }
   const std::vector<PrintRecord>& prints() const { return prints_; }
   // When each print was made on the page's clock.
   const std::vector<std::int64_t>& print_page_ns() const { return print_page_ns_; }
   const std::vector<LoggedKey>& keys() const { return keys_; }
+  const std::vector<LoggedClock>& clocks() const { return clocks_; }
   // Hands the page the screen as it is now, if it changed.
   void show_screen();
 
  private:
   // The page's clock, running only while the page is visible.
   static std::int64_t page_ns();
-  // Where the game's clock stands on the page's: never ahead of it.
-  void keep_up();
+  // The game's time is never ahead of the page's clock.
+  void keep_up() { timeline_.keep_up(page_ns()); }
   void deliver_keys();
+  void deliver(KeyPress press);
+  // Ends the playing once its last key is in and its time is over.
+  void check_play_end();
 
   std::optional<TimeOfDay> clock_;
-  std::int64_t now_ns_ = 0;
-  std::int64_t page_offset_ns_ = 0;
+  GameTimeline timeline_;  // the game's clock, on the page's
   int idle_streak_ = 0;
+  std::int64_t last_point_ns_ = -1;  // the game's time at the last point keys were taken
   bool display_open_ = false;
   const Screen* screen_ = nullptr;
   Keyboard* keyboard_ = nullptr;
@@ -71,6 +101,11 @@ class WebHost : public Host {
   std::vector<PrintRecord> prints_;
   std::vector<std::int64_t> print_page_ns_;
   std::vector<LoggedKey> keys_;
+  std::vector<LoggedClock> clocks_;
+  bool playing_ = false;
+  Recording recording_;
+  std::size_t next_played_ = 0;
+  std::int64_t play_start_ns_ = 0;
 };
 
 }  // namespace framberg

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/picture_fit.h"
+
 namespace framberg {
 
 // How the 320x200 picture is fitted to the window.
@@ -12,7 +14,10 @@ enum class Scale {
   sharp,    // a whole multiple first, then the rest with linear filtering
 };
 
-inline constexpr Scale kDefaultScale = Scale::nearest;
+// Sharp: every stroke of the 8x8 text the same width over the whole 4:3 area. Integer leaves
+// much of some screens unused (a third of 1366x768) with squat pixels; nearest draws strokes of
+// uneven width.
+inline constexpr Scale kDefaultScale = Scale::sharp;
 
 constexpr std::string_view scale_name(Scale scale) {
   switch (scale) {
@@ -37,6 +42,9 @@ constexpr std::optional<Scale> scale_named(std::string_view name) {
 struct DisplaySettings {
   bool full_screen = true;
   Scale scale = kDefaultScale;
+  // The window's size when not full screen, as the player left it; absent: first_window_size's.
+  std::optional<WindowSize> window_size;
+  friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 };
 
 }  // namespace framberg

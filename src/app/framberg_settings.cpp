@@ -1,0 +1,39 @@
+#include "app/framberg_settings.h"
+
+#include <iostream>
+#include <vector>
+
+#include "app/data_folder.h"
+#include "app/headless/escape_field.h"
+#include "platform/settings_file.h"
+
+namespace framberg {
+
+KeptSettings read_kept_settings() {
+  KeptSettings kept;
+  kept.path = settings_file_path(process_environment());
+  if (!kept.path) return kept;
+  const SettingsRead read = read_settings_file(*kept.path);
+  std::vector<SettingsProblem> problems = read.problems;
+  kept.record = settings_record(read, problems);
+  for (const SettingsProblem& problem : problems) {
+    std::cerr << "framberg: " << escape_field(*kept.path);
+    if (problem.number > 0) std::cerr << ':' << problem.number;
+    std::cerr << ": " << problem.why;
+    if (problem.number > 0) std::cerr << ", line left out: " << escape_field(problem.text);
+    std::cerr << '\n';
+  }
+  return kept;
+}
+
+void keep_settings(const KeptSettings& kept, const WindowSettings& start,
+                   const WindowSettings& now) {
+  if (!kept.path) return;
+  const std::string text = settings_file_text(settings_to_keep(kept.record, start, now));
+  if (const auto failure = write_settings_file(*kept.path, text)) {
+    std::cerr << "framberg: cannot write " << escape_field(*kept.path) << ": "
+              << escape_field(*failure) << '\n';
+  }
+}
+
+}  // namespace framberg

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/window_settings.h"
+
+namespace framberg {
+
+// settings.cfg as earlier runs left it.
+struct KeptSettings {
+  std::optional<std::string> path;  // nothing without a home folder
+  SettingsRecord record;
+};
+
+// Reads settings.cfg, naming each line it cannot use on standard error.
+KeptSettings read_kept_settings();
+
+// What changed while playing goes into settings.cfg; a write that fails is only a warning.
+void keep_settings(const KeptSettings& kept, const WindowSettings& start,
+                   const WindowSettings& now);
+
+}  // namespace framberg

@@ -1,0 +1,57 @@
+#include "app/session_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <utility>
+#include <variant>
+
+#include "app/headless/script_file.h"
+
+namespace framberg {
+
+std::unique_ptr<SessionFile> SessionFile::create(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "we");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<SessionFile>(new SessionFile(file));
+}
+
+SessionFile::~SessionFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void SessionFile::write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+    whole_ = false;
+  }
+}
+
+bool SessionFile::close() {
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return whole_ && closed;
+}
+
+std::optional<SessionPlayback> read_playback(const std::string& path, std::string& error) {
+  auto read = read_script_file(path, std::cin);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    error = std::move(*problem);
+    return std::nullopt;
+  }
+  KeyScript& script = std::get<KeyScript>(read);
+  // The window takes no shots: a script's shot lines only mark its time.
+  SessionPlayback playback;
+  for (ScriptKey& key : script.keys) {
+    playback.presses.push_back({key.at_ns, {std::move(key.key), key.place_digit}});
+  }
+  for (const ScriptClock& clock : script.clocks) {
+    playback.clocks.push_back({clock.at_ns, clock.time});
+  }
+  playback.end_ns = script.end_ns;
+  return playback;
+}
+
+}  // namespace framberg
