@@ -1,12 +1,13 @@
-// Pausing the window game in the middle of the computer's jump, by the Pause key or by the
-// window losing its focus: the picture stands still and the title says so, and after going on the
-// jump ends with the distance the headless game gives for the same keys. The person is
+// Pausing the window game in the middle of the computer's jump, by the Pause key, by the window
+// losing its focus or by minimising it: the picture stands still and the title says so, and after
+// going on the jump ends with the distance the headless game gives for the same keys. The person is
 // disqualified at once, so the only thing left to chance is the wind, seeded by the time of day.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -50,9 +51,10 @@ HeadlessScript through_the_computers_jump() {
 }
 
 // How the game is paused and how it is made to go on.
+enum class Pausing { pause_key, focus, minimising };
 struct PauseCase {
   const char* name;
-  bool by_focus;
+  Pausing by;
 };
 
 class WindowPauseTest : public test::PictureWatchingTest,
@@ -80,9 +82,25 @@ class WindowPauseTest : public test::PictureWatchingTest,
   void focus(const std::string& window) const {
     ASSERT_EQ(std::system(xdotool("windowfocus " + window).c_str()), 0) << window;
   }
+  void window_command(const std::string& command, const std::string& window) const {
+    ASSERT_EQ(std::system(xdotool(command + " " + window).c_str()), 0) << command << " " << window;
+  }
+
+  // Only a window manager can minimise a window; the other cases run without one, as the other
+  // window tests do.
+  std::unique_ptr<test::WindowManager> window_manager_;
 };
 
 TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
+  const Pausing by = GetParam().by;
+  if (by == Pausing::minimising) {
+    for (const char* tool : {"openbox", "xprop"}) {
+      if (!test::on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    window_manager_ = std::make_unique<test::WindowManager>(display_->name(), dir_.path());
+    ASSERT_TRUE(window_manager_->ready())
+        << "openbox did not take the display: " << test::file_bytes(dir_.file("openbox.log"));
+  }
   test::write_default_profiles(dir_.path());
   const HeadlessRun menus(dir_.path() / "menus", through_the_menus(), "12:00:00.00", kStartKey);
   ASSERT_EQ(menus.status(), 0) << menus.log();
@@ -94,7 +112,7 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
         std::pair{"mode", "1"}, std::pair{"notice", "space"}}) {
     ASSERT_TRUE(await_area(*menus.shot(shot), test::kWholePicture))
         << shot << ": " << last_seen_against(*menus.shot(shot));
-    if (std::string(shot) == "menu" && !GetParam().by_focus) {
+    if (std::string(shot) == "menu" && by == Pausing::pause_key) {
       // "1" goes on from a pause in the menu: if it reached the game, the "1" after it would
       // choose the mode and pass the mode screen by.
       const std::string window = this->window();
@@ -133,30 +151,71 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
   press("space");
   // Well into the computer's run, which has more than 3 s still to go.
   std::this_thread::sleep_for(2500ms);
-  if (GetParam().by_focus) {
-    // No window manager: the focus goes to the root window, as when another window takes it.
-    ASSERT_NO_FATAL_FAILURE(focus(test::output_of(xdotool("search --maxdepth 0 --name ''"))));
-  } else {
-    press("Pause");
+  std::optional<Picture> running;
+  switch (by) {
+    case Pausing::pause_key:
+      press("Pause");
+      break;
+    case Pausing::focus:
+      // No window manager: the focus goes to the root window, as when another window takes it.
+      ASSERT_NO_FATAL_FAILURE(focus(test::output_of(xdotool("search --maxdepth 0 --name ''"))));
+      break;
+    case Pausing::minimising:
+      // What the result row shows while the run goes on, to know it again once restored.
+      running = test::window_picture(shoot());
+      ASSERT_TRUE(running);
+      ASSERT_NO_FATAL_FAILURE(window_command("windowminimize", window));
+      break;
   }
   ASSERT_EQ(await_title(window, kPausedTitle), kPausedTitle) << game_log();
-  const std::optional<Picture> paused = test::window_picture(shoot());
-  std::this_thread::sleep_for(2s);
-  const std::optional<Picture> still = test::window_picture(shoot());
-  ASSERT_TRUE(paused && still);
-  EXPECT_EQ(*still, *paused) << "the picture moved while paused: "
-                             << test::describe_differences(*still, *paused);
-  EXPECT_EQ(title(window), kPausedTitle);
-  EXPECT_GT(test::differences(*paused, results.front(), test::kResultRow), 0)
-      << "the jump had ended before the pause";
-
-  if (GetParam().by_focus) {
-    ASSERT_NO_FATAL_FAILURE(focus(window));
+  if (by == Pausing::minimising) {
+    // A minimised window shows nothing to look at. It stays down longer than the run has left,
+    // so a game that ran on meanwhile would show its result as soon as it is back.
+    std::this_thread::sleep_for(6s);
+    EXPECT_EQ(title(window), kPausedTitle);
+    EXPECT_GT(test::differences(*running, results.front(), test::kResultRow), 0)
+        << "the jump had ended before the window was minimised";
   } else {
-    // ESC in the run would abandon the cup: the key that goes on must not reach the game.
-    press("Escape");
+    const std::optional<Picture> paused = test::window_picture(shoot());
+    std::this_thread::sleep_for(2s);
+    const std::optional<Picture> still = test::window_picture(shoot());
+    ASSERT_TRUE(paused && still);
+    EXPECT_EQ(*still, *paused) << "the picture moved while paused: "
+                               << test::describe_differences(*still, *paused);
+    EXPECT_EQ(title(window), kPausedTitle);
+    EXPECT_GT(test::differences(*paused, results.front(), test::kResultRow), 0)
+        << "the jump had ended before the pause";
+  }
+
+  switch (by) {
+    case Pausing::pause_key:
+      // ESC in the run would abandon the cup: the key that goes on must not reach the game.
+      press("Escape");
+      break;
+    case Pausing::focus:
+      ASSERT_NO_FATAL_FAILURE(focus(window));
+      break;
+    case Pausing::minimising:
+      // As a task bar restores it: the window comes back with the focus.
+      ASSERT_NO_FATAL_FAILURE(window_command("windowactivate", window));
+      break;
   }
   EXPECT_EQ(await_title(window, kTitle), kTitle);
+  if (by == Pausing::minimising) {
+    // The first picture drawn again, not a blank one before the game has drawn.
+    const auto shows_row = [&](const Picture& picture, const Picture& row) {
+      return test::differences(picture, row, test::kResultRow) == 0;
+    };
+    const std::optional<Picture> back = await([&](const Picture& picture) {
+      if (shows_row(picture, *running)) return true;
+      for (const Picture& result : results) {
+        if (shows_row(picture, result)) return true;
+      }
+      return false;
+    });
+    ASSERT_TRUE(back) << last_seen_against(*running);
+    EXPECT_TRUE(shows_row(*back, *running)) << "the jump went on while the window was minimised";
+  }
   // The result shown must be one of the headless game's for the seeds still in question.
   const bool landed = await(
                           [&](const Picture& picture) {
@@ -183,8 +242,9 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PauseAndGoOn, WindowPauseTest,
-                         ::testing::Values(PauseCase{"PauseKeyThenEscape", false},
-                                           PauseCase{"FocusLostThenRegained", true}),
+                         ::testing::Values(PauseCase{"PauseKeyThenEscape", Pausing::pause_key},
+                                           PauseCase{"FocusLostThenRegained", Pausing::focus},
+                                           PauseCase{"MinimisedThenRestored", Pausing::minimising}),
                          [](const ::testing::TestParamInfo<PauseCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -89,6 +89,43 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// Openbox on one virtual display, for the few tests that need a window manager (minimising);
+// the others run without one. It reads its stock settings, never the tester's own.
+class WindowManager {
+ public:
+  WindowManager(const std::string& display, const std::filesystem::path& folder) {
+    ChildProcess::Options options;
+    options.folder = folder.string();
+    options.environment = {{"DISPLAY", display}, {"XDG_CONFIG_HOME", (folder / "wm").string()}};
+    options.unset = {"SESSION_MANAGER"};
+    options.output = (folder / "openbox.log").string();
+    manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                              options);
+    // It manages windows once it has named its check window on the root window.
+    const std::string check = "DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (manager_->running() && std::chrono::steady_clock::now() < until) {
+      if (output_of(check + " 2>/dev/null").find("window id") != std::string::npos) {
+        ready_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~WindowManager() {
+    manager_->terminate();
+    manager_->wait_for_exit(std::chrono::seconds(5));
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  bool ready() const { return ready_; }
+
+ private:
+  std::unique_ptr<ChildProcess> manager_;
+  bool ready_ = false;
+};
+
 struct Rgb {
   int red = 0, green = 0, blue = 0;
 };
