@@ -1,7 +1,7 @@
 // The key-script parser of the headless runner, on arbitrary scripts: a script either parses
-// into keys and shots in time order or is refused with KeyScriptError naming one of its lines in
-// a message fit for a terminal; read in pieces of any size under any limits it gives what it gives
-// read whole, and never holds more than its limits allow.
+// into keys, shots and times of day in time order or is refused with KeyScriptError naming one of
+// its lines in a message fit for a terminal; read in pieces of any size under any limits it gives
+// what it gives read whole, and never holds more than its limits allow.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,12 @@ bool is_key(const std::string& key) {
   return key.size() == 1 || (key.size() == 2 && key[0] == '\0');
 }
 
+// A press that typed nothing carries the digit of its key's place.
+bool is_press(const framberg::ScriptKey& key) {
+  const bool digit = key.place_digit >= '0' && key.place_digit <= '9';
+  return (key.place_digit == 0 || digit) && (is_key(key.key) || (key.key.empty() && digit));
+}
+
 bool printable(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -34,9 +40,10 @@ void check_script(const framberg::KeyScript& script, const framberg::KeyScriptLi
   check(script.end_ns >= 0 && script.end_ns <= kMaxTimeNs, "script time out of range", text);
   check(script.keys.size() <= limits.keys, "more keys than the limit", text);
   check(script.shots.size() <= limits.shots, "more shots than the limit", text);
+  check(script.clocks.size() <= limits.clocks, "more clock lines than the limit", text);
   std::int64_t previous = 0;
   for (const framberg::ScriptKey& key : script.keys) {
-    check(is_key(key.key), "malformed key", text);
+    check(is_press(key), "malformed key", text);
     check(key.at_ns >= previous && key.at_ns <= script.end_ns, "key out of time order", text);
     previous = key.at_ns;
   }
@@ -47,6 +54,16 @@ void check_script(const framberg::KeyScript& script, const framberg::KeyScriptLi
     check(shot.name.size() <= framberg::kMaxShotNameBytes, "shot name too long", text);
     check(shot.at_ns >= previous && shot.at_ns <= script.end_ns, "shot out of time order", text);
     previous = shot.at_ns;
+  }
+  previous = 0;
+  for (const framberg::ScriptClock& clock : script.clocks) {
+    const framberg::TimeOfDay& time = clock.time;
+    check(time.hours >= 0 && time.hours < 24 && time.minutes >= 0 && time.minutes < 60 &&
+              time.seconds >= 0 && time.seconds < 60 && time.hundredths >= 0 &&
+              time.hundredths < 100,
+          "time of day out of range", text);
+    check(clock.at_ns >= previous && clock.at_ns <= script.end_ns, "clock out of time order", text);
+    previous = clock.at_ns;
   }
 }
 
@@ -73,11 +90,23 @@ Parsed parse(std::string_view text, const framberg::KeyScriptLimits& limits, std
 }
 
 bool same(const framberg::KeyScript& a, const framberg::KeyScript& b) {
-  if (a.end_ns != b.end_ns || a.keys.size() != b.keys.size() || a.shots.size() != b.shots.size()) {
+  if (a.end_ns != b.end_ns || a.keys.size() != b.keys.size() || a.shots.size() != b.shots.size() ||
+      a.clocks.size() != b.clocks.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.keys.size(); ++i) {
-    if (a.keys[i].at_ns != b.keys[i].at_ns || a.keys[i].key != b.keys[i].key) return false;
+    if (a.keys[i].at_ns != b.keys[i].at_ns || a.keys[i].key != b.keys[i].key ||
+        a.keys[i].place_digit != b.keys[i].place_digit) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < a.clocks.size(); ++i) {
+    const framberg::TimeOfDay& x = a.clocks[i].time;
+    const framberg::TimeOfDay& y = b.clocks[i].time;
+    if (a.clocks[i].at_ns != b.clocks[i].at_ns || x.hours != y.hours || x.minutes != y.minutes ||
+        x.seconds != y.seconds || x.hundredths != y.hundredths) {
+      return false;
+    }
   }
   for (std::size_t i = 0; i < a.shots.size(); ++i) {
     if (a.shots[i].at_ns != b.shots[i].at_ns || a.shots[i].name != b.shots[i].name) return false;
@@ -98,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const framberg::KeyScriptLimits limits{.script_bytes = byte(0) * 16,
                                            .line_bytes = byte(1) % 64,
                                            .keys = byte(2) % 32,
-                                           .shots = byte(2) / 32};
+                                           .shots = byte(2) / 32,
+                                           .clocks = byte(1) / 64};
     const std::string_view rest = text.substr(3);
     const Parsed whole = parse(rest, limits, std::max<std::size_t>(rest.size(), 1));
     const Parsed pieces = parse(rest, limits, 1 + byte(0) % 7);
