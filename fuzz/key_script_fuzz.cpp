@@ -101,10 +101,7 @@ bool same(const framberg::KeyScript& a, const framberg::KeyScript& b) {
     }
   }
   for (std::size_t i = 0; i < a.clocks.size(); ++i) {
-    const framberg::TimeOfDay& x = a.clocks[i].time;
-    const framberg::TimeOfDay& y = b.clocks[i].time;
-    if (a.clocks[i].at_ns != b.clocks[i].at_ns || x.hours != y.hours || x.minutes != y.minutes ||
-        x.seconds != y.seconds || x.hundredths != y.hundredths) {
+    if (a.clocks[i].at_ns != b.clocks[i].at_ns || a.clocks[i].time != b.clocks[i].time) {
       return false;
     }
   }

@@ -41,17 +41,7 @@ std::optional<SessionPlayback> read_playback(const std::string& path, std::strin
     error = std::move(*problem);
     return std::nullopt;
   }
-  KeyScript& script = std::get<KeyScript>(read);
-  // The window takes no shots: a script's shot lines only mark its time.
-  SessionPlayback playback;
-  for (ScriptKey& key : script.keys) {
-    playback.presses.push_back({key.at_ns, {std::move(key.key), key.place_digit}});
-  }
-  for (const ScriptClock& clock : script.clocks) {
-    playback.clocks.push_back({clock.at_ns, clock.time});
-  }
-  playback.end_ns = script.end_ns;
-  return playback;
+  return playback_of(std::move(std::get<KeyScript>(read)));
 }
 
 }  // namespace framberg

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,9 +11,9 @@
 #include "app/headless/headless_runner.h"
 #include "app/headless/key_script.h"
 #include "app/headless/run_logs.h"
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "app/headless/script_file.h"
 #include "platform/platform.h"
+#include "platform/session_recorder.h"
 #include "platform/stop.h"
 #include "platform/web/web_host.h"
 #include "shell/program.h"
@@ -53,54 +52,14 @@ std::optional<framberg::TimeOfDay> clock_parameter() {
   return clock;
 }
 
-std::string milliseconds(std::int64_t ns) {
-  std::string fraction = std::to_string(ns % framberg::kNsPerMs);
-  fraction.insert(0, 6 - fraction.size(), '0');
-  return std::to_string(ns / framberg::kNsPerMs) + "." + fraction;
-}
-
-// A key's name in a key script; "" for a press that typed nothing.
-std::string key_name(const std::string& key) {
-  if (key.empty()) return {};
-  for (const framberg::NamedKey& named : framberg::NamedKeyTable) {
-    if (named.key == key) return std::string(named.name);
-  }
-  return framberg::cp437_to_utf8(static_cast<std::uint8_t>(key.front()));
-}
-
-// A key press as a key-script line.
-std::string script_line(const framberg::WebHost::LoggedKey& key) {
-  if (key.place_digit == 0) return "key " + key_name(key.key);
-  const std::string name = key_name(key.key);
-  return std::string("place ") + key.place_digit + (name.empty() ? "" : " " + name);
-}
-
-std::string clock_line(const framberg::TimeOfDay& time) {
-  char text[32];
-  std::snprintf(text, sizeof text, "clock %02d:%02d:%02d.%02d", time.hours, time.minutes,
-                time.seconds, time.hundredths);
-  return text;
-}
-
-bool same_time(const framberg::TimeOfDay& a, const framberg::TimeOfDay& b) {
-  return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds &&
-         a.hundredths == b.hundredths;
-}
-
-// The session so far as a key script: each key, and each time of day a seed read where it
-// differs from the one before, at its time on the game's clock.
-std::string session_script() {
-  std::string text;
+// The session so far as a key script, into `recorder`: each key, and each time of day a seed
+// read where it differs from the one before, at its time on the game's clock.
+void record_session(framberg::SessionRecorder& recorder) {
   const auto& keys = g_host->keys();
   const auto& clocks = g_host->clocks();
   std::size_t next_key = 0;
   std::size_t next_clock = 0;
   std::optional<framberg::TimeOfDay> in_force;
-  std::int64_t at = 0;
-  const auto to = [&text, &at](std::int64_t t_ns) {
-    if (t_ns > at) text += "wait " + milliseconds(t_ns - at) + '\n';
-    at = std::max(at, t_ns);
-  };
   while (next_key < keys.size() || next_clock < clocks.size()) {
     // A key and a seed at the same time keep the order they came in: the key that starts a cup
     // comes before the seed it makes.
@@ -108,16 +67,21 @@ std::string session_script() {
         next_clock == clocks.size() ||
         (next_key < keys.size() && keys[next_key].at_ns <= clocks[next_clock].at_ns);
     if (key_first) {
-      to(keys[next_key].at_ns);
-      text += script_line(keys[next_key++]) + '\n';
+      const auto& key = keys[next_key++];
+      recorder.press(key.at_ns, {key.key, key.place_digit});
     } else {
       const auto& clock = clocks[next_clock++];
-      if (in_force && same_time(*in_force, clock.time)) continue;
-      to(clock.at_ns);
-      text += clock_line(clock.time) + '\n';
+      if (in_force == clock.time) continue;
+      recorder.clock(clock.at_ns, clock.time);
       in_force = clock.time;
     }
   }
+}
+
+std::string session_script() {
+  std::string text;
+  framberg::SessionRecorder recorder([&text](std::string_view line) { text += line; });
+  record_session(recorder);
   return text;
 }
 
@@ -129,15 +93,8 @@ std::string page_script() {
 }
 
 // The page's script as a recording to play; throws KeyScriptError for a bad line.
-framberg::WebHost::Recording recording_of(const std::string& text) {
-  framberg::KeyScript script = framberg::parse_key_script(text);
-  framberg::WebHost::Recording recording;
-  for (auto& key : script.keys) {
-    recording.keys.push_back({key.at_ns, {std::move(key.key), key.place_digit}});
-  }
-  for (const auto& clock : script.clocks) recording.clocks.push_back({clock.at_ns, clock.time});
-  recording.end_ns = script.end_ns;
-  return recording;
+framberg::SessionPlayback recording_of(const std::string& text) {
+  return framberg::playback_of(framberg::parse_key_script(text));
 }
 
 }  // namespace
@@ -161,11 +118,12 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_clock_log() {
   if (g_host == nullptr) return text.c_str();
   const auto& prints = g_host->prints();
   for (std::size_t i = 0; i < prints.size(); ++i) {
-    text += "print " + milliseconds(prints[i].at_ns) + ' ' +
-            milliseconds(g_host->print_page_ns()[i]) + '\n';
+    text += "print " + framberg::script_milliseconds(prints[i].at_ns) + ' ' +
+            framberg::script_milliseconds(g_host->print_page_ns()[i]) + '\n';
   }
   for (const auto& key : g_host->keys()) {
-    text += "key " + milliseconds(key.at_ns) + ' ' + milliseconds(key.page_ns) + '\n';
+    text += "key " + framberg::script_milliseconds(key.at_ns) + ' ' +
+            framberg::script_milliseconds(key.page_ns) + '\n';
   }
   return text.c_str();
 }
@@ -190,11 +148,10 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_session_file() {
   static std::string text;
   text.clear();
   if (g_host == nullptr) return text.c_str();
-  text = "# A session of FRAMBERG LEAPERS, saved by its web page.\n" + session_script();
-  std::int64_t end = 0;
-  for (const auto& key : g_host->keys()) end = std::max(end, key.at_ns);
-  for (const auto& clock : g_host->clocks()) end = std::max(end, clock.at_ns);
-  if (g_host->now_ns() > end) text += "wait " + milliseconds(g_host->now_ns() - end) + '\n';
+  text = "# A session of FRAMBERG LEAPERS, saved by its web page.\n";
+  framberg::SessionRecorder recorder([](std::string_view line) { text += line; });
+  record_session(recorder);
+  recorder.end(g_host->now_ns());
   return text.c_str();
 }
 

@@ -35,6 +35,7 @@ struct TimeOfDay {
   int minutes = 0;
   int seconds = 0;
   int hundredths = 0;
+  friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
 // Everything the game core needs from the machine it runs on. The core is one blocking flow of

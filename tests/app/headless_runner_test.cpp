@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/key_script.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/stop.h"

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -66,15 +65,6 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 the game ended or the time limit was reached; 1 the game stopped;\n"
     "2 a bad option, path or script line, or an output that could not be written whole.\n";
-
-std::optional<int> two_digit_field(std::string_view text, int highest) {
-  if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
-      !std::isdigit(static_cast<unsigned char>(text[1]))) {
-    return std::nullopt;
-  }
-  const int value = (text[0] - '0') * 10 + (text[1] - '0');
-  return value <= highest ? std::optional(value) : std::nullopt;
-}
 
 // Makes the folder if it is missing; the reason it is not a folder now, empty if it is.
 std::string make_folder(const std::string& dir) {
@@ -137,19 +127,6 @@ std::string absolute_path(const std::string& path, std::error_code& error) {
 enum class Outcome { ended, stopped, time_limit };
 
 }  // namespace
-
-std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
-  if (text.size() != 8 && text.size() != 11) return std::nullopt;
-  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
-    return std::nullopt;
-  }
-  const auto hours = two_digit_field(text.substr(0, 2), 23);
-  const auto minutes = two_digit_field(text.substr(3, 2), 59);
-  const auto seconds = two_digit_field(text.substr(6, 2), 59);
-  const auto hundredths = text.size() == 11 ? two_digit_field(text.substr(9, 2), 99) : 0;
-  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
-  return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
-}
 
 HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
   HeadlessOptions options;

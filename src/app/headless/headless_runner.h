@@ -43,9 +43,6 @@ class UsageError : public std::runtime_error {
 // Throws UsageError for an unknown option, a missing or malformed value, or a stray argument.
 HeadlessOptions parse_headless_options(std::span<const std::string_view> args);
 
-// "HH:MM:SS" or "HH:MM:SS.hh"; nothing for anything else.
-std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
-
 // The game, run on the platform the runner sets up.
 using GameProgram = std::function<void(Platform&)>;
 

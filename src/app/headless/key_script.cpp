@@ -210,8 +210,11 @@ std::optional<std::int64_t> parse_milliseconds(std::string_view text) {
   return ns;
 }
 
-std::optional<TimeOfDay> parse_clock_time(std::string_view text) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+    return std::nullopt;
+  }
   const auto field = [text](std::size_t at, int highest) -> std::optional<int> {
     const char tens = text[at];
     const char ones = text[at + 1];
@@ -223,9 +226,13 @@ std::optional<TimeOfDay> parse_clock_time(std::string_view text) {
   const auto hours = field(0, 23);
   const auto minutes = field(3, 59);
   const auto seconds = field(6, 59);
-  const auto hundredths = field(9, 99);
+  const auto hundredths = text.size() == 11 ? field(9, 99) : 0;
   if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
   return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+}
+
+std::optional<TimeOfDay> parse_clock_time(std::string_view text) {
+  return text.size() == 11 ? parse_time_of_day(text) : std::nullopt;
 }
 
 std::optional<std::string> key_from_name(std::string_view name) {

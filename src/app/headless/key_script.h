@@ -110,6 +110,9 @@ KeyScript parse_key_script(std::string_view text, KeyScriptLimits limits = {});
 // one; nothing for anything else, negative numbers and times beyond about 31 years included.
 std::optional<std::int64_t> parse_milliseconds(std::string_view text);
 
+// "HH:MM:SS" or "HH:MM:SS.hh", as --clock gives it; nothing for anything else.
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
+
 // "HH:MM:SS.hh" exactly, as a clock line gives it; nothing for anything else.
 std::optional<TimeOfDay> parse_clock_time(std::string_view text);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/headless/escape_field.h"
@@ -64,6 +65,18 @@ std::variant<KeyScript, std::string> read_script_file(const std::string& path, s
   } catch (const KeyScriptError& error) {
     return escape_field(path) + ", " + error.what();
   }
+}
+
+SessionPlayback playback_of(KeyScript script) {
+  SessionPlayback playback;
+  for (ScriptKey& key : script.keys) {
+    playback.presses.push_back({key.at_ns, {std::move(key.key), key.place_digit}});
+  }
+  for (const ScriptClock& clock : script.clocks) {
+    playback.clocks.push_back({clock.at_ns, clock.time});
+  }
+  playback.end_ns = script.end_ns;
+  return playback;
 }
 
 }  // namespace framberg

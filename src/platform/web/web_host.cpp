@@ -72,7 +72,7 @@ TimeOfDay WebHost::time_of_day() {
   return time;
 }
 
-void WebHost::play(Recording recording) {
+void WebHost::play(SessionPlayback recording) {
   recording_ = std::move(recording);
   next_played_ = 0;
   play_start_ns_ = now_ns();
@@ -81,7 +81,7 @@ void WebHost::play(Recording recording) {
 }
 
 void WebHost::check_play_end() {
-  if (!playing_ || next_played_ < recording_.keys.size() ||
+  if (!playing_ || next_played_ < recording_.presses.size() ||
       now_ns() < play_start_ns_ + recording_.end_ns) {
     return;
   }
@@ -194,9 +194,9 @@ void WebHost::deliver_keys() {
       for (const char c : utf8_to_cp437(what)) deliver({std::string(1, c)});
     }
   }
-  while (playing_ && next_played_ < recording_.keys.size() &&
-         play_start_ns_ + recording_.keys[next_played_].at_ns <= now_ns()) {
-    deliver(recording_.keys[next_played_++].press);
+  while (playing_ && next_played_ < recording_.presses.size() &&
+         play_start_ns_ + recording_.presses[next_played_].at_ns <= now_ns()) {
+    deliver(recording_.presses[next_played_++].press);
   }
   check_play_end();
 }

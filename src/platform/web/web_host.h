@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/session_keys.h"
 
 namespace framberg {
 
@@ -31,21 +32,7 @@ class WebHost : public Host {
     char place_digit = 0;
   };
   // A time of day the game read for a seed, at the game's time.
-  struct LoggedClock {
-    std::int64_t at_ns = 0;
-    TimeOfDay time;
-  };
-  // A recorded session to play: its key presses and times of day on the game's clock, in time
-  // order, and the game's time at its end.
-  struct Recording {
-    struct Key {
-      std::int64_t at_ns = 0;
-      KeyPress press;
-    };
-    std::vector<Key> keys;
-    std::vector<LoggedClock> clocks;
-    std::int64_t end_ns = 0;
-  };
+  using LoggedClock = SessionPlayback::Clock;
 
   // A fixed time of day for every seed (the page's ?clock=), or the real one at each seed.
   explicit WebHost(std::optional<TimeOfDay> clock);
@@ -65,7 +52,7 @@ class WebHost : public Host {
   // reach the game at their times, the page's keys are dropped, and each seed reads the time of
   // day in force (before the first, the one it would read anyway). At its end the player's keys
   // count again.
-  void play(Recording recording);
+  void play(SessionPlayback recording);
   bool playing() const { return playing_; }
 
   bool display_open() const { return display_open_; }
@@ -103,7 +90,7 @@ class WebHost : public Host {
   std::vector<LoggedKey> keys_;
   std::vector<LoggedClock> clocks_;
   bool playing_ = false;
-  Recording recording_;
+  SessionPlayback recording_;
   std::size_t next_played_ = 0;
   std::int64_t play_start_ns_ = 0;
 };
