@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace framberg::bench {
 

@@ -7,10 +7,10 @@
 #include "cup/bib.h"
 #include "cup/wind.h"
 #include "game/game_state.h"
+#include "game/on_off.h"
 #include "jump/jump.h"
 #include "jump/poses.h"
-#include "platform/on_off.h"
-#include "platform/platform.h"
+#include "runtime/services.h"
 #include "scene/scene.h"
 
 namespace framberg {
@@ -24,19 +24,19 @@ constexpr double kFrameRestSeconds = 0.020597;
 // parts per million.
 void BM_FrameWork(benchmark::State& state, float offset_x, float offset_y, float phase) {
   bench::InstantHost host;
-  Platform platform(host);
+  Services services(host);
   GameState game;
-  platform.open_screen();
+  services.open_screen();
   game.cup.jumper_name = "ANNA";
   game.cup.jumper_suit_colour = 40;
   reset_jump_state(game.jump);
   // The turn's scene as the cup sets it up: the wind stepped, the bib settled.
-  step_wind(game.wind, platform.random, game.options, game.cup);
+  step_wind(game.wind, services.random, game.options, game.cup);
   game.cup.bib_colour =
       bib_colour_for(game.cup.leader, game.cup.current_player, game.cup.bib_colour);
-  compose_scene(platform, game.cup, game.wind, game.jump, game.scene_images);
-  capture_poses(platform.screen, game.cup.jumper_suit_colour, game.cup.bib_colour, game.poses);
-  const JumpRun run{platform,  game.jump,    game.poses,       game.cup,
+  compose_scene(services, game.cup, game.wind, game.jump, game.scene_images);
+  capture_poses(services.screen, game.cup.jumper_suit_colour, game.cup.bib_colour, game.poses);
+  const JumpRun run{services,  game.jump,    game.poses,       game.cup,
                     game.wind, game.options, game.scene_images};
   // Past the landing and the provisional distance, so every frame does the same work.
   game.jump.landed = kOn;

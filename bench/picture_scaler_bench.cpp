@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/picture_scaler.h"
+#include "hosts/common/picture_scaler.h"
 
 namespace framberg {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 namespace {

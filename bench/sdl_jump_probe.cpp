@@ -19,10 +19,10 @@
 #include "cup/bib.h"
 #include "cup/wind.h"
 #include "game/game_state.h"
+#include "hosts/sdl/sdl_host.h"
 #include "jump/jump.h"
-#include "platform/platform.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/stop.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
 #include "scene/scene.h"
 
 namespace {
@@ -62,23 +62,23 @@ int main(int argc, char** argv) {
     }
   }
   framberg::SdlHost host(settings);
-  framberg::Platform platform(host);
+  framberg::Services services(host);
   auto game = std::make_unique<framberg::GameState>();
   try {
-    platform.open_screen();
+    services.open_screen();
     game->options.one_player = 1;
     game->cup.current_player = 2;
     game->cup.jumper_name = "PLAYER 2";
     game->cup.jumper_suit_colour = 32;
     framberg::reset_jump_state(game->jump);
     // The turn's scene as the cup sets it up: the wind stepped, the bib settled.
-    framberg::step_wind(game->wind, platform.random, game->options, game->cup);
+    framberg::step_wind(game->wind, services.random, game->options, game->cup);
     game->cup.bib_colour =
         framberg::bib_colour_for(game->cup.leader, game->cup.current_player, game->cup.bib_colour);
-    framberg::compose_scene(platform, game->cup, game->wind, game->jump, game->scene_images);
+    framberg::compose_scene(services, game->cup, game->wind, game->jump, game->scene_images);
     const auto began = std::chrono::steady_clock::now();
     const double cpu_began = cpu_seconds();
-    const framberg::JumpRun run{platform,   game->jump,    game->poses,       game->cup,
+    const framberg::JumpRun run{services,   game->jump,    game->poses,       game->cup,
                                 game->wind, game->options, game->scene_images};
     if (framberg::run_jump(run) != framberg::JumpEnd::finished) {
       std::fprintf(stderr, "the computer's run did not finish\n");

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/stop.h"
+#include "hosts/sdl/sdl_host.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
 #include "shell/program.h"
 
 namespace {
@@ -41,9 +41,9 @@ class StartupProbeHost : public framberg::SdlHost {
 int main(int argc, char** argv) {
   const std::int64_t start_ns = argc > 1 ? std::strtoll(argv[1], nullptr, 10) : wall_clock_ns();
   StartupProbeHost host;
-  framberg::Platform platform(host);
+  framberg::Services services(host);
   try {
-    framberg::run_game(platform);
+    framberg::run_game(services);
   } catch (const framberg::QuitRequested&) {
   } catch (const framberg::GameStop& stop) {
     std::fprintf(stderr, "%s\n", stop.what());

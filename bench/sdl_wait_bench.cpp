@@ -11,10 +11,10 @@
 #include "cup/bib.h"
 #include "cup/wind.h"
 #include "game/game_state.h"
+#include "hosts/sdl/sdl_host.h"
 #include "jump/jump.h"
-#include "platform/platform.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/stop.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
 #include "scene/scene.h"
 
 namespace framberg {
@@ -49,7 +49,7 @@ class TimedSdlHost : public SdlHost {
 // The window with the game's screen in it, opened once for all the cases.
 struct OpenWindow {
   TimedSdlHost host;
-  Platform platform{host};
+  Services services{host};
   std::unique_ptr<GameState> game = std::make_unique<GameState>();
 };
 
@@ -57,7 +57,7 @@ OpenWindow* open_window() {
   static const std::unique_ptr<OpenWindow> window = []() -> std::unique_ptr<OpenWindow> {
     auto opened = std::make_unique<OpenWindow>();
     try {
-      opened->platform.open_screen();
+      opened->services.open_screen();
     } catch (const GameStop&) {
       return nullptr;
     }
@@ -87,7 +87,7 @@ void BM_SdlFrameRests(benchmark::State& state) {
     state.SkipWithError("no window: is an X server running?");
     return;
   }
-  Sound& sound = window->platform.sound;
+  Sound& sound = window->services.sound;
   for (auto _ : state) {
     window->host.waits.clear();
     const std::int64_t start = window->host.now_ns();
@@ -109,7 +109,7 @@ void BM_SdlFinishedComputerRun(benchmark::State& state) {
     state.SkipWithError("no window: is an X server running?");
     return;
   }
-  Platform& platform = window->platform;
+  Services& services = window->services;
   GameState& game = *window->game;
   game.options.one_player = 1;
   game.cup.current_player = 2;
@@ -119,14 +119,14 @@ void BM_SdlFinishedComputerRun(benchmark::State& state) {
     state.PauseTiming();
     reset_jump_state(game.jump);
     // The turn's scene as the cup sets it up: the wind stepped, the bib settled.
-    step_wind(game.wind, platform.random, game.options, game.cup);
+    step_wind(game.wind, services.random, game.options, game.cup);
     game.cup.bib_colour =
         bib_colour_for(game.cup.leader, game.cup.current_player, game.cup.bib_colour);
-    compose_scene(platform, game.cup, game.wind, game.jump, game.scene_images);
+    compose_scene(services, game.cup, game.wind, game.jump, game.scene_images);
     window->host.waits.clear();
     window->host.queued_ns.clear();
     state.ResumeTiming();
-    const JumpRun run{platform,  game.jump,    game.poses,       game.cup,
+    const JumpRun run{services,  game.jump,    game.poses,       game.cup,
                       game.wind, game.options, game.scene_images};
     if (run_jump(run) != JumpEnd::finished) {
       state.SkipWithError("the computer's run did not finish");

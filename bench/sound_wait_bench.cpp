@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "bench_host.h"
-#include "platform/sound.h"
+#include "runtime/sound.h"
 
 namespace framberg {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bench_host.h"
-#include "platform/platform.h"
+#include "runtime/services.h"
 #include "shell/title.h"
 
 namespace framberg {
@@ -12,15 +12,15 @@ namespace {
 
 void BM_DrawTitle(benchmark::State& state) {
   bench::InstantHost host;
-  Platform platform(host);
-  platform.open_screen();
+  Services services(host);
+  services.open_screen();
   for (auto _ : state) {
     // At start-up the title is drawn on a cleared screen.
     state.PauseTiming();
-    platform.text.clear_screen();
+    services.text.clear_screen();
     state.ResumeTiming();
-    draw_title(platform);
-    benchmark::DoNotOptimize(platform.screen.pixels().data());
+    draw_title(services);
+    benchmark::DoNotOptimize(services.screen.pixels().data());
   }
 }
 BENCHMARK(BM_DrawTitle)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,13 @@
 # The web build (emcmake cmake): the page in build-web/site/, static files any web server can
-# host. The page's host is in the platform layer beside the others; its main is in app/.
+# host. The page's host is in hosts/web beside the others; its main is in app/.
 set(FRAMBERG_SITE ${PROJECT_BINARY_DIR}/site)
 
-add_library(framberg_web_host STATIC platform/web/web_host.cpp)
-target_link_libraries(framberg_web_host PUBLIC framberg_platform)
+framberg_layer(framberg_web_host hosts/web hosts/web/web_host.cpp)
+target_link_libraries(framberg_web_host PUBLIC framberg_hosts_common framberg_session)
 
 add_executable(framberg-web app/web_main.cpp)
 target_link_libraries(framberg-web PRIVATE framberg_web_host framberg_headless_runner framberg_shell)
+target_include_directories(framberg-web PRIVATE ${FRAMBERG_APP_ROOT})
 set_target_properties(framberg-web PROPERTIES OUTPUT_NAME framberg RUNTIME_OUTPUT_DIRECTORY
   ${FRAMBERG_SITE})
 # The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB.
@@ -19,9 +20,10 @@ set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_D
 
 # The audio worklet's module: the tone renderer alone, with no imports the worklet would have
 # to provide.
-add_executable(framberg-tones platform/web/tone_worklet.cpp platform/live_tones.cpp
-  platform/tone_renderer.cpp)
-target_include_directories(framberg-tones PRIVATE ${PROJECT_BINARY_DIR}/layers/platform)
+add_executable(framberg-tones hosts/web/tone_worklet.cpp hosts/common/live_tones.cpp
+  hosts/common/tone_renderer.cpp)
+target_include_directories(framberg-tones PRIVATE ${PROJECT_BINARY_DIR}/layers/hosts_common
+  ${PROJECT_BINARY_DIR}/layers/runtime)
 target_link_libraries(framberg-tones PRIVATE framberg_float_rules)
 target_compile_options(framberg-tones PRIVATE -fno-exceptions)
 target_link_options(framberg-tones PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry

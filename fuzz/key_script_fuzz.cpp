@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/headless/key_script.h"
 #include "fuzz_check.h"
+#include "session/key_script.h"
 
 using framberg::fuzz::check;
 

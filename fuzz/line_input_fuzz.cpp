@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/line_input.h"
+#include "runtime/line_input.h"
 
 using framberg::fuzz::check;
 

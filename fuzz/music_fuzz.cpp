@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/music_parser.h"
-#include "platform/stop.h"
+#include "runtime/music_parser.h"
+#include "runtime/stop.h"
 
 using framberg::fuzz::check;
 

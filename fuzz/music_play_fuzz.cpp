@@ -1,15 +1,15 @@
 // Music strings played one after another by the sound service on a headless host: the clock and
 // the sound queue stay in order whatever the strings are. The service is built on its own, as a
-// Platform does it: a whole Platform per input would spend the run building its screen.
+// Services does it: a whole Services per input would spend the run building its screen.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/headless/headless_host.h"
-#include "platform/music_parser.h"
-#include "platform/sound.h"
-#include "platform/stop.h"
+#include "hosts/headless/headless_host.h"
+#include "runtime/music_parser.h"
+#include "runtime/sound.h"
+#include "runtime/stop.h"
 
 using framberg::fuzz::check;
 

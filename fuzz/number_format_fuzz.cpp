@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/number_format.h"
+#include "runtime/number_format.h"
 
 using framberg::fuzz::check;
 

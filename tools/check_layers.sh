@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
 # Checks the layering of the source (docs/architecture.md): every include of a project header
-# names the file's own layer or a lower one, the command-line runner includes only the platform,
-# and every header compiles on its own.
+# names a folder that the including file's folder may see (its own or one below it, never a
+# sideways one such as another host), SDL and emscripten stay in their hosts, and every header
+# compiles on its own.
 #
 #   check_layers.sh [CXX]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 cxx=${1:-${CXX:-c++}}
 
-# Lowest first.
-layers=(platform game scene jump cup shell app)
-rank_of() {
-  local i
-  for i in "${!layers[@]}"; do
-    [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
-  done
-  echo -1
+# What each folder of src/ may include, itself always among them. The game's layers stand on
+# the runtime; the session rules stand beside them on the runtime too; each host stands on the
+# host kit and the session rules, and no host sees another.
+declare -A allowed=(
+  [runtime]="runtime"
+  [game]="game runtime"
+  [scene]="scene game runtime"
+  [jump]="jump scene game runtime"
+  [cup]="cup jump scene game runtime"
+  [shell]="shell cup jump scene game runtime"
+  [session]="session runtime"
+  [hosts/common]="hosts/common runtime"
+  [hosts/headless]="hosts/headless session runtime"
+  [hosts/sdl]="hosts/sdl hosts/common session runtime"
+  [hosts/web]="hosts/web hosts/common session runtime"
+  [app/headless]="app/headless hosts/headless hosts/common session runtime"
+)
+all_folders="${!allowed[*]} app"
+
+# The folder of src/ that a path below src/ (or an include) names: hosts/X and app/headless are
+# folders of their own, everything else is named by its first part.
+folder_of() {
+  case "$1" in
+    hosts/*/* | app/headless/*) cut -d/ -f1-2 <<<"$1" ;;
+    */*) cut -d/ -f1 <<<"$1" ;;
+    *) echo "" ;;
+  esac
 }
 
 failures=0
@@ -24,31 +44,38 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The highest layer a file may include.
-limit_of() {
-  case "$1" in
-    src/app/headless/*) rank_of platform ;;  # the runner takes the game as a callback
-    src/* | tests/platform/* | tests/scene/* | tests/jump/* | tests/cup/* | tests/shell/*)
-      rank_of "$(cut -d/ -f2 <<<"$1")" ;;
-    *) rank_of app ;;
+# What a file may include: a folder of src/ by its own row; a test of a folder by that row and
+# the virtual clock it runs on; the programs, the tests of the programs and of the window host,
+# the shared test helpers, the benchmarks, the fuzz targets and the tools, anything.
+allowed_for() {
+  local file=$1 folder
+  case "$file" in
+    src/*) folder=$(folder_of "${file#src/}") ;;
+    tests/hosts/sdl/* | tests/app/* | tests/support/*) folder=app ;;
+    tests/hosts/*) folder=hosts/common ;;
+    tests/*) folder=$(folder_of "${file#tests/}") ;;
+    *) folder=app ;;
   esac
+  if [ "$folder" = app ] || [ -z "${allowed[$folder]+set}" ]; then
+    echo "$all_folders"
+  elif [[ $file == tests/* ]]; then
+    echo "${allowed[$folder]} hosts/headless hosts/common"
+  else
+    echo "${allowed[$folder]}"
+  fi
 }
 
 while IFS= read -r file; do
-  limit=$(limit_of "$file")
+  may=" $(allowed_for "$file") "
   while IFS=: read -r line included; do
-    top=${included%%/*}
-    rank=$(rank_of "$top")
-    [ "$rank" -ge 0 ] || continue
-    if [[ $file == src/app/headless/* && $included == app/headless/* ]]; then
-      continue
+    target=$(folder_of "$included")
+    [[ " $all_folders " == *" $target "* ]] || continue
+    if [[ $may != *" $target "* ]]; then
+      fail "$file:$line: includes \"$included\", which its folder may not see"
     fi
-    if [ "$rank" -gt "$limit" ]; then
-      fail "$file:$line: includes \"$included\", which lies above the file's layer"
-    fi
-    # Only the window host, the window game (app/framberg_*) and their benchmarks see SDL.
-    if [[ $included == platform/sdl/* && $file != src/platform/sdl/* &&
-      $file != src/app/framberg_* && $file != bench/sdl_* && $file != tests/* ]]; then
+    # Only the window host, the window game (app/framberg_*), their tests and benchmarks see SDL.
+    if [[ $target == hosts/sdl && $file != src/hosts/sdl/* && $file != src/app/framberg_* &&
+      $file != bench/sdl_* && $file != tests/* ]]; then
       fail "$file:$line: includes \"$included\" outside the window host"
     fi
   done < <(grep -n '^#include "' "$file" | sed 's/^\([0-9]*\):#include "\([^"]*\)".*/\1:\2/')
@@ -57,8 +84,8 @@ done < <(find src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | LC_ALL=C
 # The system interfaces stay in their hosts: SDL in the window host, emscripten in the page's.
 while IFS=: read -r file line included; do
   case "$included" in
-    SDL*) [[ $file == src/platform/sdl/* || $file == bench/sdl_* || $file == tests/* ]] && continue ;;
-    emscripten*) [[ $file == src/platform/web/* || $file == src/app/web_main.cpp ]] && continue ;;
+    SDL*) [[ $file == src/hosts/sdl/* || $file == bench/sdl_* || $file == tests/* ]] && continue ;;
+    emscripten*) [[ $file == src/hosts/web/* || $file == src/app/web_main.cpp ]] && continue ;;
   esac
   fail "$file:$line: includes <$included> outside its host"
 done < <(grep -n -E '^#include <(SDL|emscripten)' -r src bench tests tools fuzz --include='*.h' --include='*.cpp' |
@@ -89,4 +116,4 @@ if [ "$failures" -ne 0 ]; then
   echo "layer check: $failures problem(s)" >&2
   exit 1
 fi
-echo "layer check: every include runs downward and every header compiles alone"
+echo "layer check: every include runs downward, none sideways, and every header compiles alone"

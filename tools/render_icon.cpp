@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display_colour.h"
-#include "platform/screen.h"
+#include "hosts/common/display_colour.h"
+#include "runtime/screen.h"
 #include "scene/hill.h"
 #include "scene/jumper_figure.h"
 

@@ -1,4 +1,4 @@
-// The page's side of the web host (src/platform/web/web_host.cpp): the page's clock, the keys,
+// The page's side of the web host (src/hosts/web/web_host.cpp): the page's clock, the keys,
 // the picture, the sound and the storage of the profiles. Module.page is what the host calls;
 // window.framberg is what the page's tests read.
 Module.page = (function () {

@@ -17,16 +17,16 @@
 #include "app/data_folder.h"
 #include "app/framberg_options.h"
 #include "app/framberg_settings.h"
-#include "app/headless/escape_field.h"
 #include "app/headless/run_logs.h"
 #include "app/session_files.h"
-#include "platform/display_settings.h"
-#include "platform/platform.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/session_keys.h"
-#include "platform/stop.h"
-#include "platform/window_settings.h"
+#include "hosts/common/display_settings.h"
+#include "hosts/common/window_settings.h"
+#include "hosts/sdl/sdl_display.h"
+#include "hosts/sdl/sdl_host.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
+#include "session/escape_field.h"
+#include "session/session_keys.h"
 #include "shell/program.h"
 
 namespace {
@@ -36,22 +36,22 @@ constexpr std::int64_t kStopMessageNs = 5'000'000'000;
 
 // A stop before the window opened (a broken profile) opens it to show the message: started from
 // the desktop, the game has no terminal where standard error would be read.
-void show_stop(framberg::SdlHost& host, framberg::Platform& platform, const std::string& message) {
+void show_stop(framberg::SdlHost& host, framberg::Services& services, const std::string& message) {
   if (!host.display_open()) {
     try {
-      platform.open_screen();
+      services.open_screen();
     } catch (const framberg::GameStop& no_window) {
       std::cerr << framberg::stop_report(no_window) << '\n';
       return;
     }
   }
   host.silence_sound();
-  framberg::show_stop_message(platform.text, message);
+  framberg::show_stop_message(services.text, message);
   // Keys typed before the stop do not count.
-  while (!platform.keys.empty()) platform.keys.poll_key();
+  while (!services.keys.empty()) services.keys.poll_key();
   // On the wall clock: a recorded session's clock hardly moves while a key loop spins.
   const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kStopMessageNs);
-  while (std::chrono::steady_clock::now() < until && platform.keys.poll_key().empty()) {
+  while (std::chrono::steady_clock::now() < until && services.keys.poll_key().empty()) {
   }
 }
 
@@ -143,14 +143,14 @@ int main(int argc, char** argv) {
         file->write(framberg::transcript_row(print));
       });
     }
-    framberg::Platform platform(host);
+    framberg::Services services(host);
     try {
       enter_data_folder(options.data_dir);
-      framberg::run_game(platform);
+      framberg::run_game(services);
     } catch (const framberg::GameStop& stop) {
       std::cerr << framberg::stop_report(stop) << '\n';
       try {
-        show_stop(host, platform, stop.what());
+        show_stop(host, services, stop.what());
       } catch (const framberg::QuitRequested&) {
         // Closing the window only ends the message early.
       }

@@ -1,6 +1,6 @@
 #include "app/framberg_options.h"
 
-#include "platform/command_line.h"
+#include "app/headless/command_line.h"
 
 namespace framberg {
 FrambergOptions parse_framberg_options(std::span<const std::string_view> args) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/data_folder.h"
-#include "app/headless/escape_field.h"
-#include "platform/settings_file.h"
+#include "hosts/common/settings_file.h"
+#include "session/escape_field.h"
 
 namespace framberg {
 

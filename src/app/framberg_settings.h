@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/window_settings.h"
+#include "hosts/common/window_settings.h"
 
 namespace framberg {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/headless/script_file.h"
+#include "session/script_file.h"
 
 namespace framberg {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/session_keys.h"
+#include "session/session_keys.h"
 
 namespace framberg {
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "app/headless/headless_runner.h"
-#include "app/headless/key_script.h"
 #include "app/headless/run_logs.h"
-#include "app/headless/script_file.h"
-#include "platform/platform.h"
-#include "platform/session_recorder.h"
-#include "platform/stop.h"
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
+#include "session/key_script.h"
+#include "session/script_file.h"
+#include "session/session_recorder.h"
 #include "shell/program.h"
 
 namespace {
@@ -173,7 +173,7 @@ int main() {
   if (::chdir("/data") != 0) std::cerr << "framberg: no storage for the profiles\n";
   framberg::WebHost host(clock_parameter());
   g_host = &host;
-  framberg::Platform platform(host);
+  framberg::Services services(host);
   if (page_script_bytes() > 0) {
     try {
       host.play(recording_of(page_script()));
@@ -183,13 +183,13 @@ int main() {
     }
   }
   try {
-    framberg::run_game(platform);
+    framberg::run_game(services);
   } catch (const framberg::GameStop& stop) {
     std::cerr << framberg::stop_report(stop) << '\n';
     host.silence_sound();
     // As the other hosts do: the message below the last picture, and beside it on the page.
     if (host.display_open()) {
-      framberg::show_stop_message(platform.text, stop.what());
+      framberg::show_stop_message(services.text, stop.what());
       host.show_screen();
     }
     page_stopped(stop.what());

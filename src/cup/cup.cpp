@@ -7,12 +7,12 @@
 #include "cup/standings.h"
 #include "cup/trophy.h"
 #include "cup/wind.h"
+#include "game/on_off.h"
+#include "game/rounding.h"
 #include "jump/jump.h"
 #include "jump/outcome.h"
-#include "platform/key_wait.h"
-#include "platform/on_off.h"
-#include "platform/platform.h"
-#include "platform/rounding.h"
+#include "runtime/key_wait.h"
+#include "runtime/services.h"
 #include "scene/scene.h"
 
 namespace framberg {
@@ -26,39 +26,39 @@ const PlayerProfile& profile_of(const std::array<PlayerProfile, 2>& players, flo
 }
 
 // The scene of the turn, with the wind that blows for it and the jumper in the right bib.
-void compose_turn_scene(Platform& platform, GameState& state) {
+void compose_turn_scene(Services& services, GameState& state) {
   CupState& cup = state.cup;
-  step_wind(state.wind, platform.random, state.options, cup);
+  step_wind(state.wind, services.random, state.options, cup);
   cup.bib_colour = bib_colour_for(cup.leader, cup.current_player, cup.bib_colour);
-  compose_scene(platform, cup, state.wind, state.jump, state.scene_images);
+  compose_scene(services, cup, state.wind, state.jump, state.scene_images);
 }
 
 }  // namespace
 
-void start_cup(Platform& platform, GameState& state, ProfileLoader load_profiles) {
-  platform.seed_random();
+void start_cup(Services& services, GameState& state, ProfileLoader load_profiles) {
+  services.seed_random();
   load_profiles(state.players);
   state.cup = CupState{};
-  seed_wind(state.wind, platform.random);
+  seed_wind(state.wind, services.random);
   for (;;) {
-    if (begin_turn(platform, state) == CupProgress::over) return;
-    compose_turn_scene(platform, state);
-    const JumpRun run{platform,   state.jump,    state.poses,       state.cup,
+    if (begin_turn(services, state) == CupProgress::over) return;
+    compose_turn_scene(services, state);
+    const JumpRun run{services,   state.jump,    state.poses,       state.cup,
                       state.wind, state.options, state.scene_images};
     switch (run_jump(run)) {
       case JumpEnd::abandoned:
         return;
       case JumpEnd::finished:
-        settle_jump(platform, state.jump, state.cup, state.wind, state.poses);
+        settle_jump(services, state.jump, state.cup, state.wind, state.poses);
         break;
       case JumpEnd::disqualified:
-        settle_disqualification(platform, state.cup);
+        settle_disqualification(services, state.cup);
         break;
     }
   }
 }
 
-CupProgress begin_turn(Platform& platform, GameState& state) {
+CupProgress begin_turn(Services& services, GameState& state) {
   CupState& cup = state.cup;
   reset_jump_state(state.jump);
   if (cup.replay == kOn) {
@@ -68,19 +68,19 @@ CupProgress begin_turn(Platform& platform, GameState& state) {
   const PlayerProfile& jumper = profile_of(state.players, cup.current_player);
   cup.jumper_name = jumper.name;
   cup.jumper_suit_colour = jumper.suit_colour;
-  if (cup.turns_in_round > 1) return end_round(platform, state);
+  if (cup.turns_in_round > 1) return end_round(services, state);
   return CupProgress::goes_on;
 }
 
-CupProgress end_round(Platform& platform, GameState& state) {
+CupProgress end_round(Services& services, GameState& state) {
   CupState& cup = state.cup;
   cup.round_number = shifted(cup.round_number, 1);
   cup.turns_in_round = 0;
   cup.rounds_on_hill = shifted(cup.rounds_on_hill, 1);
   // The text colour stays 15, as the last jump's result left it.
-  platform.text.clear_screen();
-  show_standings(platform.text, cup, state.players);
-  wait_for_space(platform.keys);
+  services.text.clear_screen();
+  show_standings(services.text, cup, state.players);
+  wait_for_space(services.keys);
 
   if (cup.rounds_on_hill == kRoundsPerHill) cup.hill_number = shifted(cup.hill_number, 1);
   if (cup.hill_number >= 2 && cup.hill_number <= kHillCount) {
@@ -88,30 +88,30 @@ CupProgress end_round(Platform& platform, GameState& state) {
   }
   if (cup.rounds_on_hill == kRoundsPerHill && cup.round_number <= kLastRound) {
     cup.rounds_on_hill = 0;
-    seed_wind(state.wind, platform.random);
-    announce_hill(platform, cup);
+    seed_wind(state.wind, services.random);
+    announce_hill(services, cup);
   }
   if (cup.round_number > kLastRound) {
-    finish_cup(platform, cup, state.players);
+    finish_cup(services, cup, state.players);
     return CupProgress::over;
   }
   return CupProgress::goes_on;
 }
 
-void announce_hill(Platform& platform, const CupState& cup) {
-  Text& text = platform.text;
+void announce_hill(Services& services, const CupState& cup) {
+  Text& text = services.text;
   text.clear_screen();
   text.set_text_colour(15);
   text.print_text("HILL", false);
   text.print_text(cup.hill_number, false);
   text.print_text(": ", false);
   text.print_text(cup.hill_name, true);
-  wait_for_space(platform.keys);
+  wait_for_space(services.keys);
 }
 
-void finish_cup(Platform& platform, const CupState& cup,
+void finish_cup(Services& services, const CupState& cup,
                 const std::array<PlayerProfile, 2>& players) {
-  Text& text = platform.text;
+  Text& text = services.text;
   text.clear_screen();
   text.locate_text(2, 1);
   // On equal points there is no winner line, only the trophy.
@@ -120,8 +120,8 @@ void finish_cup(Platform& platform, const CupState& cup,
     text.print_text("WINNER: ", false);
     text.print_text(profile_of(players, winner).name, true);
   }
-  draw_trophy(platform.screen);
-  wait_for_space(platform.keys);
+  draw_trophy(services.screen);
+  wait_for_space(services.keys);
 }
 
 }  // namespace framberg

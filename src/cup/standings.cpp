@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "cup/bib.h"
-#include "platform/text.h"
+#include "runtime/text.h"
 
 namespace framberg {
 namespace {

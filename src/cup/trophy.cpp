@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 namespace {

@@ -1,8 +1,8 @@
 #include "cup/wind.h"
 
-#include "platform/on_off.h"
-#include "platform/random.h"
-#include "platform/rounding.h"
+#include "game/on_off.h"
+#include "game/rounding.h"
+#include "runtime/random.h"
 
 namespace framberg {
 

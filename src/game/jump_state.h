@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/on_off.h"
+#include "game/on_off.h"
 
 namespace framberg {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/on_off.h"
-#include "platform/platform.h"
-#include "platform/rounding.h"
+#include "game/on_off.h"
+#include "game/rounding.h"
+#include "runtime/services.h"
 #include "scene/colour_roles.h"
 
 namespace framberg {
@@ -26,15 +26,15 @@ void take_off(const JumpRun& run, Jumper jumper) {
   JumpState& jump = run.jump;
   const bool person = jumper == Jumper::person;
   // A person's notes sound in the background: the frame goes on while they play.
-  run.platform.sound.play_music(person ? "mbt255o0l64cb" : "t255o0l64cb");
+  run.services.sound.play_music(person ? "mbt255o0l64cb" : "t255o0l64cb");
   jump.phase = kAirborne;
   jump.takeoff_x = jump.offset_x;
   jump.sink_rate = sink_rate_at(jump.offset_x, run.wind.effect);
   // The computer's wipe reaches one pixel further left and up.
   if (person) {
-    wipe_crouch(run.platform.screen, jump, 5, 55);
+    wipe_crouch(run.services.screen, jump, 5, 55);
   } else {
-    wipe_crouch(run.platform.screen, jump, 4, 54);
+    wipe_crouch(run.services.screen, jump, 4, 54);
   }
 }
 
@@ -43,10 +43,10 @@ void wipe_crouch(Screen& screen, const JumpState& jump, long double left, long d
                   shifted(jump.offset_x, 18), shifted(jump.offset_y, 65), kSkyColour);
 }
 
-void land(Platform& platform, JumpState& jump) {
+void land(Services& services, JumpState& jump) {
   for (const int frequency : ChirpFrequencyTable) {
-    platform.sound.play_music("mft255p64");
-    platform.sound.play_tone(frequency, kChirpTicks);
+    services.sound.play_music("mft255p64");
+    services.sound.play_tone(frequency, kChirpTicks);
   }
   // A missed takeoff keeps the replay on the snow: its window from takeoff_x to landing_x is empty.
   jump.landing_x = jump.missed_takeoff == kOff ? jump.offset_x : jump.takeoff_x;

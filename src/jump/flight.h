@@ -5,7 +5,7 @@
 
 namespace framberg {
 
-struct Platform;
+struct Services;
 class Screen;
 
 // The takeoff edge: the in-run's last column, from which distances are measured.
@@ -19,6 +19,6 @@ void take_off(const JumpRun& run, Jumper jumper);
 // the crouch the jumper leaves at takeoff.
 void wipe_crouch(Screen& screen, const JumpState& jump, long double left, long double top);
 // The chirp, the landing point and the distance; the jumper slides on along the hill line.
-void land(Platform& platform, JumpState& jump);
+void land(Services& services, JumpState& jump);
 
 }  // namespace framberg

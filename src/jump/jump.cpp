@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "game/on_off.h"
+#include "game/rounding.h"
 #include "jump/computer_opponent.h"
 #include "jump/flight.h"
 #include "jump/poses.h"
-#include "platform/key_codes.h"
-#include "platform/key_wait.h"
-#include "platform/on_off.h"
-#include "platform/platform.h"
-#include "platform/rounding.h"
+#include "runtime/key_codes.h"
+#include "runtime/key_wait.h"
+#include "runtime/services.h"
 #include "scene/colour_roles.h"
 #include "scene/tree.h"
 
@@ -28,22 +28,22 @@ bool takes_off_by_itself(const JumpRun& run) {
 
 void wait_for_start(const JumpRun& run) {
   if (!takes_off_by_itself(run)) {
-    wait_for_space(run.platform.keys);
+    wait_for_space(run.services.keys);
   } else {
-    computer_start(run.platform, run.jump, run.options, run.cup);
+    computer_start(run.services, run.jump, run.options, run.cup);
   }
 }
 
 void rest(const JumpRun& run) {
   // A replay runs at half speed.
-  run.platform.sound.play_music(run.cup.replay == kOn ? "mft180p32" : "mft180p64");
+  run.services.sound.play_music(run.cup.replay == kOn ? "mft180p32" : "mft180p64");
 }
 
 void open_replay_window(const JumpRun& run) {
   JumpState& jump = run.jump;
   if (run.cup.replay == kOn && jump.takeoff_x < jump.offset_x && jump.offset_x < jump.landing_x) {
     jump.phase = kAirborne;
-    wipe_crouch(run.platform.screen, jump, 5, 55);
+    wipe_crouch(run.services.screen, jump, 5, 55);
   }
 }
 
@@ -79,7 +79,7 @@ void put_pose(Screen& screen, const JumpState& jump, const PoseImages& poses) {
 }
 
 std::optional<JumpEnd> read_key(const JumpRun& run) {
-  const std::string key = run.platform.keys.poll_key();
+  const std::string key = run.services.keys.poll_key();
   if (key == kKeyEscape) return JumpEnd::abandoned;
   if (key != kKeySpace || takes_off_by_itself(run)) return std::nullopt;
   const float x = run.jump.offset_x;
@@ -101,14 +101,14 @@ void reset_jump_state(JumpState& jump) {
 
 std::optional<JumpEnd> advance_frame(const JumpRun& run) {
   JumpState& jump = run.jump;
-  Screen& screen = run.platform.screen;
+  Screen& screen = run.services.screen;
   open_replay_window(run);
   restore_tree_backdrops(screen, run.backdrops);
   // The ground is read before the move: the move follows what was under the skis.
   jump.sensed_colour =
       static_cast<float>(screen.read_pixel(shifted(jump.offset_x, 4), shifted(jump.offset_y, 66)));
   move(jump);
-  if (jump.sensed_colour == kHillLineColour && jump.landed == kOff) land(run.platform, jump);
+  if (jump.sensed_colour == kHillLineColour && jump.landed == kOff) land(run.services, jump);
   if (jump.offset_x > kLastFrameX) return JumpEnd::finished;
   take_provisional_distance(jump);
   if (is_computer_turn(run.options, run.cup) && run.cup.replay != kOn &&
@@ -124,7 +124,7 @@ std::optional<JumpEnd> advance_frame(const JumpRun& run) {
 
 JumpEnd run_jump(const JumpRun& run) {
   wait_for_start(run);
-  capture_poses(run.platform.screen, run.cup.jumper_suit_colour, run.cup.bib_colour, run.poses);
+  capture_poses(run.services.screen, run.cup.jumper_suit_colour, run.cup.bib_colour, run.poses);
   for (;;) {
     rest(run);
     if (const std::optional<JumpEnd> end = advance_frame(run)) return *end;

@@ -10,14 +10,14 @@
 
 namespace framberg {
 
-struct Platform;
+struct Services;
 
 enum class JumpEnd { finished, disqualified, abandoned };
 
 // What one run works with: it moves the jumper and captures the poses, and only reads the cup,
 // the wind, the options and the backdrops the scene saved.
 struct JumpRun {
-  Platform& platform;
+  Services& services;
   JumpState& jump;
   PoseImages& poses;
   const CupState& cup;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/key_codes.h"
-#include "platform/key_wait.h"
-#include "platform/on_off.h"
-#include "platform/platform.h"
-#include "platform/rounding.h"
+#include "game/on_off.h"
+#include "game/rounding.h"
+#include "runtime/key_codes.h"
+#include "runtime/key_wait.h"
+#include "runtime/services.h"
 
 namespace framberg {
 namespace {
@@ -26,17 +26,17 @@ void pass_turn(CupState& cup) {
 
 }  // namespace
 
-void settle_jump(Platform& platform, JumpState& jump, CupState& cup, WindState& wind,
+void settle_jump(Services& services, JumpState& jump, CupState& cup, WindState& wind,
                  const PoseImages& poses) {
-  Text& text = platform.text;
+  Text& text = services.text;
   text.locate_text(1, 20);
   text.set_text_colour(kResultColour);
   text.print_text(static_cast<float>(std::nearbyint(jump.distance)), false);
   text.print_text("m", true);
-  platform.screen.restore_rect(shifted(jump.offset_x, 5), shifted(jump.offset_y, 55),
+  services.screen.restore_rect(shifted(jump.offset_x, 5), shifted(jump.offset_y, 55),
                                poses.pose_landing);
 
-  if (wait_for_key(platform.keys, {"r", kKeySpace}) == "r") {
+  if (wait_for_key(services.keys, {"r", kKeySpace}) == "r") {
     cup.replay = kOn;
     wind.saved_direction = wind.direction;
     wind.saved_strength = wind.strength;
@@ -51,14 +51,14 @@ void settle_jump(Platform& platform, JumpState& jump, CupState& cup, WindState& 
   pass_turn(cup);
 }
 
-void settle_disqualification(Platform& platform, CupState& cup) {
-  Text& text = platform.text;
+void settle_disqualification(Services& services, CupState& cup) {
+  Text& text = services.text;
   text.locate_text(1, 1);
   text.set_text_colour(kResultColour);
   text.print_text("DISQUALIFIED", true);
   text.locate_text(1, 20);
   text.print_text(" 0 m", true);
-  wait_for_space(platform.keys);
+  wait_for_space(services.keys);
   pass_turn(cup);
 }
 

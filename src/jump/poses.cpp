@@ -1,6 +1,6 @@
 #include "jump/poses.h"
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 #include "scene/colour_roles.h"
 #include "scene/jumper_figure.h"
 

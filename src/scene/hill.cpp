@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/palette_rgb.h"
-#include "platform/screen.h"
+#include "runtime/palette_rgb.h"
+#include "runtime/screen.h"
 #include "scene/colour_roles.h"
 
 namespace framberg {

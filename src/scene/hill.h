@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 

@@ -1,7 +1,7 @@
 #include "scene/jumper_figure.h"
 
-#include "platform/rounding.h"
-#include "platform/screen.h"
+#include "game/rounding.h"
+#include "runtime/screen.h"
 #include "scene/colour_roles.h"
 
 namespace framberg {

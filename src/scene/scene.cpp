@@ -2,10 +2,10 @@
 
 #include "game/cup_state.h"
 #include "game/jump_state.h"
+#include "game/rounding.h"
 #include "game/saved_images.h"
 #include "game/wind_state.h"
-#include "platform/platform.h"
-#include "platform/rounding.h"
+#include "runtime/services.h"
 #include "scene/colour_roles.h"
 #include "scene/hill.h"
 #include "scene/jumper_figure.h"
@@ -56,14 +56,14 @@ void gradient_copy(Screen& screen, float offset) {
   }
 }
 
-void compose_scene(Platform& platform, const CupState& cup, const WindState& wind, JumpState& jump,
+void compose_scene(Services& services, const CupState& cup, const WindState& wind, JumpState& jump,
                    SceneImages& images) {
-  Screen& screen = platform.screen;
+  Screen& screen = services.screen;
 
-  platform.text.clear_screen();
+  services.text.clear_screen();
   paint_sky(screen);
   prepare_tree_images(screen, images);
-  draw_wind_indicator(platform, wind);
+  draw_wind_indicator(services, wind);
 
   draw_hill_scenery(screen, cup.hill_number);
   draw_hill_profile(screen);
@@ -71,10 +71,10 @@ void compose_scene(Platform& platform, const CupState& cup, const WindState& win
   jump.offset_x = 0;
   jump.offset_y = 0;
   // Text in this colour is black on black: it only shows once copied into the bar.
-  platform.text.set_text_colour(kHiddenTextColour);
+  services.text.set_text_colour(kHiddenTextColour);
 
   draw_status_bar(screen);
-  copy_name_and_jump_number(screen, platform.text, cup);
+  copy_name_and_jump_number(screen, services.text, cup);
   draw_start_figure(screen, jump.offset_x, jump.offset_y, cup.jumper_suit_colour, cup.bib_colour);
 
   plant_trees(screen, images);

@@ -6,7 +6,7 @@
 
 namespace framberg {
 
-struct Platform;
+struct Services;
 
 struct ArrowSegment {
   int x1;
@@ -28,6 +28,6 @@ inline constexpr std::array<std::array<ArrowSegment, 3>, 8> ArrowGlyphTable = {{
 }};
 
 // The arrow of the wind's direction in its frame, and the strength figure below it.
-void draw_wind_indicator(Platform& platform, const WindState& wind);
+void draw_wind_indicator(Services& services, const WindState& wind);
 
 }  // namespace framberg

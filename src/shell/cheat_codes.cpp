@@ -3,17 +3,17 @@
 #include <string>
 
 #include "game/game_options.h"
-#include "platform/key_wait.h"
-#include "platform/line_input.h"
-#include "platform/on_off.h"
-#include "platform/platform.h"
+#include "game/on_off.h"
+#include "runtime/key_wait.h"
+#include "runtime/line_input.h"
+#include "runtime/services.h"
 
 namespace framberg {
 
-void enter_code(Platform& platform, GameOptions& options) {
-  Text& text = platform.text;
+void enter_code(Services& services, GameOptions& options) {
+  Text& text = services.text;
   text.clear_screen();
-  const std::string entry = input_line(text, platform.keys, "ENTER PASSWORD: ");
+  const std::string entry = input_line(text, services.keys, "ENTER PASSWORD: ");
   if (entry == kWindCode) {
     options.wind_code = kOn;
     options.code_accepted = kOn;
@@ -27,7 +27,7 @@ void enter_code(Platform& platform, GameOptions& options) {
   text.print_text("", true);
   text.print_text("PASSWORD CORRECT", true);
   options.code_accepted = kOff;
-  wait_for_space(platform.keys);
+  wait_for_space(services.keys);
 }
 
 }  // namespace framberg

@@ -5,12 +5,12 @@
 namespace framberg {
 
 struct GameOptions;
-struct Platform;
+struct Services;
 
 inline constexpr std::string_view kWindCode = "LeTtHeGaLeBlOwStRoNg";
 inline constexpr std::string_view kOpponentCode = "PuTmYrIvAlSoUnDaSlEePnOw";
 
 // The hidden prompt behind Ctrl+C in the main menu. A wrong entry returns silently.
-void enter_code(Platform& platform, GameOptions& options);
+void enter_code(Services& services, GameOptions& options);
 
 }  // namespace framberg

@@ -5,8 +5,8 @@
 
 #include "cup/cup.h"
 #include "game/game_state.h"
-#include "platform/key_wait.h"
-#include "platform/platform.h"
+#include "runtime/key_wait.h"
+#include "runtime/services.h"
 #include "shell/main_menu.h"
 #include "shell/profiles.h"
 
@@ -24,19 +24,19 @@ constexpr int kNoticeColour = 15;
 
 }  // namespace
 
-void ask_game_mode(Platform& platform, GameOptions& options) {
-  Text& text = platform.text;
+void ask_game_mode(Services& services, GameOptions& options) {
+  Text& text = services.text;
   print_box_lines(text, kModeFirstRow, kModeColumn, kModeLines);
-  options.one_player = wait_for_key(platform.keys, {"1", "2"}) == "1" ? 1.0f : 0.0f;
+  options.one_player = wait_for_key(services.keys, {"1", "2"}) == "1" ? 1.0f : 0.0f;
   text.clear_screen();
   text.set_text_colour(kNoticeColour);
   text.print_text("HILL 1 : POLAND", true);
-  wait_for_space(platform.keys);
+  wait_for_space(services.keys);
 }
 
-void choose_game_mode(Platform& platform, GameState& state) {
-  ask_game_mode(platform, state.options);
-  start_cup(platform, state, load_profiles);
+void choose_game_mode(Services& services, GameState& state) {
+  ask_game_mode(services, state.options);
+  start_cup(services, state, load_profiles);
 }
 
 }  // namespace framberg

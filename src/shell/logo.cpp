@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/key_codes.h"
-#include "platform/key_wait.h"
-#include "platform/platform.h"
+#include "runtime/key_codes.h"
+#include "runtime/key_wait.h"
+#include "runtime/services.h"
 
 namespace framberg {
 namespace {
@@ -55,23 +55,23 @@ void draw_frame(Screen& screen, float e) {
   screen.plot_pixel(215, 48, kPlate);
 }
 
-bool space_pressed(Platform& platform) { return platform.keys.poll_key() == kKeySpace; }
+bool space_pressed(Services& services) { return services.keys.poll_key() == kKeySpace; }
 
 // Returns false when SPACE cut the animation short.
-bool animate_fans(Platform& platform) {
+bool animate_fans(Services& services) {
   for (int e = 0; e < kFrames; ++e) {
-    draw_frame(platform.screen, static_cast<float>(e));
-    platform.sound.play_music("p64");
-    if (space_pressed(platform)) return false;
+    draw_frame(services.screen, static_cast<float>(e));
+    services.sound.play_music("p64");
+    if (space_pressed(services)) return false;
   }
   return true;
 }
 
-bool type_word(Platform& platform) {
-  Text& text = platform.text;
+bool type_word(Services& services) {
+  Text& text = services.text;
   for (std::size_t k = 1; k <= kWord.size(); ++k) {
-    platform.sound.play_music("p32");
-    if (space_pressed(platform)) return false;
+    services.sound.play_music("p32");
+    if (space_pressed(services)) return false;
     text.locate_text(22, 12);
     text.print_text(kWord.substr(0, k), true);
   }
@@ -80,13 +80,13 @@ bool type_word(Platform& platform) {
 
 }  // namespace
 
-void show_logo(Platform& platform) {
-  platform.text.set_text_colour(kPlate);
-  draw_plate(platform.screen);
-  platform.sound.play_music("p5");
-  platform.sound.play_music("p64");
-  if (!animate_fans(platform) || !type_word(platform)) return;
-  wait_for_space(platform.keys);
+void show_logo(Services& services) {
+  services.text.set_text_colour(kPlate);
+  draw_plate(services.screen);
+  services.sound.play_music("p5");
+  services.sound.play_music("p64");
+  if (!animate_fans(services) || !type_word(services)) return;
+  wait_for_space(services.keys);
 }
 
 }  // namespace framberg

@@ -1,8 +1,8 @@
 #include "shell/main_menu.h"
 
-#include "platform/key_codes.h"
-#include "platform/key_wait.h"
-#include "platform/platform.h"
+#include "runtime/key_codes.h"
+#include "runtime/key_wait.h"
+#include "runtime/services.h"
 
 namespace framberg {
 namespace {
@@ -43,11 +43,11 @@ void print_box_lines(Text& text, int first_row, int column,
   }
 }
 
-MenuChoice main_menu(Platform& platform) {
-  paint_menu_stripes(platform.screen);
-  platform.text.set_text_colour(kMenuBoxColour);
-  print_box_lines(platform.text, kMenuBoxFirstRow, kMenuBoxColumn, kMainMenuBox);
-  const std::string key = wait_for_key(platform.keys, {kKeyCtrlC, "1", "2", "3", "4"});
+MenuChoice main_menu(Services& services) {
+  paint_menu_stripes(services.screen);
+  services.text.set_text_colour(kMenuBoxColour);
+  print_box_lines(services.text, kMenuBoxFirstRow, kMenuBoxColumn, kMainMenuBox);
+  const std::string key = wait_for_key(services.keys, {kKeyCtrlC, "1", "2", "3", "4"});
   if (key == "1") return MenuChoice::start_cup;
   if (key == "2") return MenuChoice::player_one_settings;
   if (key == "3") return MenuChoice::player_two_settings;

@@ -7,7 +7,7 @@
 
 namespace framberg {
 
-struct Platform;
+struct Services;
 class Screen;
 class Text;
 
@@ -34,6 +34,6 @@ void paint_menu_stripes(Screen& screen);
 void print_box_lines(Text& text, int first_row, int column,
                      std::span<const std::string_view> lines);
 // Draws the menu and waits for one of its keys.
-MenuChoice main_menu(Platform& platform);
+MenuChoice main_menu(Services& services);
 
 }  // namespace framberg

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "game/player_profile.h"
-#include "platform/files.h"
-#include "platform/key_codes.h"
-#include "platform/key_wait.h"
-#include "platform/line_input.h"
-#include "platform/number_format.h"
-#include "platform/platform.h"
+#include "runtime/files.h"
+#include "runtime/key_codes.h"
+#include "runtime/key_wait.h"
+#include "runtime/line_input.h"
+#include "runtime/number_format.h"
+#include "runtime/services.h"
 #include "shell/main_menu.h"
 #include "shell/profile_files.h"
 
@@ -37,17 +37,17 @@ std::array<std::string_view, 8> settings_box(int player) {
   };
 }
 
-void enter_name(Platform& platform, PlayerProfile& profile, int player) {
-  Text& text = platform.text;
+void enter_name(Services& services, PlayerProfile& profile, int player) {
+  Text& text = services.text;
   text.clear_screen();
   text.set_text_colour(kPromptColour);
-  profile.name = input_line(text, platform.keys,
+  profile.name = input_line(text, services.keys,
                             player == 1 ? "ENTER PLAYER ONE NAME: " : "ENTER TWO PLAYER NAME: ");
   write_text_file(ProfileFileTable[player - 1].name_written, profile.name);
 }
 
-void pick_suit_colour(Platform& platform, PlayerProfile& profile, int player) {
-  Text& text = platform.text;
+void pick_suit_colour(Services& services, PlayerProfile& profile, int player) {
+  Text& text = services.text;
   int colour_choice = 1;
   text.clear_screen();
   text.set_text_colour(kPromptColour);
@@ -58,8 +58,8 @@ void pick_suit_colour(Platform& platform, PlayerProfile& profile, int player) {
   text.print_text("SPACE FOR SELECT", true);
   for (;;) {
     profile.suit_colour = SuitColourTable[colour_choice - 1];
-    platform.screen.fill_box(10, 10, 50, 50, profile.suit_colour);
-    const std::string key = platform.keys.poll_key();
+    services.screen.fill_box(10, 10, 50, 50, profile.suit_colour);
+    const std::string key = services.keys.poll_key();
     // The screen names "<" and ">"; "," and "." are the same keys without Shift on many layouts.
     if (key == "," || key == "<") {
       colour_choice = colour_choice == 1 ? kColourChoices : colour_choice - 1;
@@ -75,16 +75,16 @@ void pick_suit_colour(Platform& platform, PlayerProfile& profile, int player) {
 
 }  // namespace
 
-void player_settings(Platform& platform, PlayerProfile& profile, int player) {
+void player_settings(Services& services, PlayerProfile& profile, int player) {
   for (;;) {
-    paint_menu_stripes(platform.screen);
-    platform.text.set_text_colour(kMenuBoxColour);
-    print_box_lines(platform.text, kMenuBoxFirstRow, kMenuBoxColumn, settings_box(player));
-    const std::string key = wait_for_key(platform.keys, {"1", "2", "3"});
+    paint_menu_stripes(services.screen);
+    services.text.set_text_colour(kMenuBoxColour);
+    print_box_lines(services.text, kMenuBoxFirstRow, kMenuBoxColumn, settings_box(player));
+    const std::string key = wait_for_key(services.keys, {"1", "2", "3"});
     if (key == "1") {
-      enter_name(platform, profile, player);
+      enter_name(services, profile, player);
     } else if (key == "2") {
-      pick_suit_colour(platform, profile, player);
+      pick_suit_colour(services, profile, player);
     } else {
       return;
     }

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/files.h"
-#include "platform/line_input.h"
-#include "platform/number_format.h"
+#include "runtime/files.h"
+#include "runtime/line_input.h"
+#include "runtime/number_format.h"
 #include "shell/profile_files.h"
 
 namespace framberg {
@@ -23,7 +23,7 @@ struct DefaultProfile {
 constexpr std::array<DefaultProfile, 2> DefaultProfileTable{{{"PLAYER 1", 40}, {"PLAYER 2", 32}}};
 
 // The first start's default set is built as ".first-start.XXXXXX" and moved into place from
-// ".first-start" (platform/files.h).
+// ".first-start" (runtime/files.h).
 constexpr std::string_view kFirstStartSet = "first-start";
 
 constexpr std::array<std::string_view, 2> kProfileFolders{ProfileFileTable[0].folder,

@@ -1,7 +1,7 @@
 #include "shell/program.h"
 
 #include "game/game_state.h"
-#include "platform/platform.h"
+#include "runtime/services.h"
 #include "shell/cheat_codes.h"
 #include "shell/game_mode.h"
 #include "shell/logo.h"
@@ -12,28 +12,28 @@
 
 namespace framberg {
 
-void run_program(Platform& platform, GameState& state) {
+void run_program(Services& services, GameState& state) {
   // A missing profile stops the program before the display is switched.
   load_profiles(state.players);
-  platform.open_screen();
-  show_logo(platform);
-  platform.text.clear_screen();
-  show_title(platform);
-  platform.text.clear_screen();
+  services.open_screen();
+  show_logo(services);
+  services.text.clear_screen();
+  show_title(services);
+  services.text.clear_screen();
   // Every screen returns here, so any number of trips through the menus keeps the stack flat.
   for (;;) {
-    switch (main_menu(platform)) {
+    switch (main_menu(services)) {
       case MenuChoice::start_cup:
-        choose_game_mode(platform, state);
+        choose_game_mode(services, state);
         break;
       case MenuChoice::player_one_settings:
-        player_settings(platform, state.players[0], 1);
+        player_settings(services, state.players[0], 1);
         break;
       case MenuChoice::player_two_settings:
-        player_settings(platform, state.players[1], 2);
+        player_settings(services, state.players[1], 2);
         break;
       case MenuChoice::enter_code:
-        enter_code(platform, state.options);
+        enter_code(services, state.options);
         break;
       case MenuChoice::quit:
         return;
@@ -41,10 +41,10 @@ void run_program(Platform& platform, GameState& state) {
   }
 }
 
-void run_game(Platform& platform) {
+void run_game(Services& services) {
   create_profiles_on_first_run();
   GameState state;
-  run_program(platform, state);
+  run_program(services, state);
 }
 
 }  // namespace framberg

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/key_wait.h"
-#include "platform/palette_rgb.h"
-#include "platform/platform.h"
-#include "platform/rounding.h"
+#include "game/rounding.h"
+#include "runtime/key_wait.h"
+#include "runtime/palette_rgb.h"
+#include "runtime/services.h"
 #include "shell/title_letters.h"
 
 namespace framberg {
@@ -61,9 +61,9 @@ void draw_title_gradient(Screen& screen) {
   }
 }
 
-void draw_title(Platform& platform) {
-  Screen& screen = platform.screen;
-  Text& text = platform.text;
+void draw_title(Services& services) {
+  Screen& screen = services.screen;
+  Text& text = services.text;
   draw_title_gradient(screen);
   draw_title_letters(screen);
   text.locate_text(21, 12);
@@ -72,9 +72,9 @@ void draw_title(Platform& platform) {
   thicken_title_text(screen);
 }
 
-void show_title(Platform& platform) {
-  draw_title(platform);
-  wait_for_space(platform.keys);
+void show_title(Services& services) {
+  draw_title(services);
+  wait_for_space(services.keys);
 }
 
 }  // namespace framberg

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/key_script.h"
-#include "platform/headless/headless_host.h"
-#include "platform/platform.h"
-#include "platform/stop.h"
+#include "hosts/headless/headless_host.h"
 #include "program_run.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
+#include "session/key_script.h"
 #include "support/temp_dir.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -52,15 +52,15 @@ class HeadlessRunnerTest : public ::testing::Test {
   TemporaryDirectory dir;
 };
 
-void ends_at_once(Platform&) {}
+void ends_at_once(Services&) {}
 
 // Waits for ever in steps of one second, printing the time of each step.
-void ticks_for_ever(Platform& platform) {
-  platform.open_screen();
+void ticks_for_ever(Services& services) {
+  services.open_screen();
   for (int second = 1;; ++second) {
-    platform.host.wait_until(ms(1000.0 * second));
-    platform.text.locate_text(1, 1);
-    platform.text.print_text(static_cast<float>(second), false);
+    services.host.wait_until(ms(1000.0 * second));
+    services.text.locate_text(1, 1);
+    services.text.print_text(static_cast<float>(second), false);
   }
 }
 
@@ -71,16 +71,16 @@ std::uint32_t le32(const std::string& bytes, std::size_t at) {
 }
 
 TEST_F(HeadlessRunnerTest, ShotsAreIndexedBmpsOfTheScreenAndPaletteAtTheirTime) {
-  const Result result = run("wait 5\nshot first\nwait 10\nshot second\n", [](Platform& platform) {
-    platform.open_screen();
-    platform.screen.plot_pixel(0, 0, 7);
-    platform.screen.plot_pixel(319, 199, 200);
-    platform.screen.plot_pixel(1, 0, 200);
-    platform.screen.set_palette(200, 63 + 256 * 32 + 65536 * 1);
-    platform.host.wait_until(ms(10));
-    platform.screen.plot_pixel(0, 0, 8);
-    platform.screen.set_palette(200, 0);
-    platform.host.wait_until(ms(20));
+  const Result result = run("wait 5\nshot first\nwait 10\nshot second\n", [](Services& services) {
+    services.open_screen();
+    services.screen.plot_pixel(0, 0, 7);
+    services.screen.plot_pixel(319, 199, 200);
+    services.screen.plot_pixel(1, 0, 200);
+    services.screen.set_palette(200, 63 + 256 * 32 + 65536 * 1);
+    services.host.wait_until(ms(10));
+    services.screen.plot_pixel(0, 0, 8);
+    services.screen.set_palette(200, 0);
+    services.host.wait_until(ms(20));
   });
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.last_line(), "ended");
@@ -113,11 +113,11 @@ TEST_F(HeadlessRunnerTest, ShotsAreIndexedBmpsOfTheScreenAndPaletteAtTheirTime) 
 }
 
 TEST_F(HeadlessRunnerTest, TranscriptHasOneEscapedRowPerPrint) {
-  const Result result = run("", [](Platform& platform) {
-    Text& text = platform.text;
-    platform.open_screen();
+  const Result result = run("", [](Services& services) {
+    Text& text = services.text;
+    services.open_screen();
     text.print_text("PLAIN  ", true);
-    platform.host.wait_until(1'500'400);
+    services.host.wait_until(1'500'400);
     text.set_text_colour(11);
     text.locate_text(11, 9);
     text.print_text("\xDA\xC4 a\\b\t~", false);
@@ -131,11 +131,11 @@ TEST_F(HeadlessRunnerTest, TranscriptHasOneEscapedRowPerPrint) {
 }
 
 TEST_F(HeadlessRunnerTest, SoundLogHasOneRowPerQueuedItem) {
-  const Result result = run("", [](Platform& platform) {
-    Host& host = platform.host;
+  const Result result = run("", [](Services& services) {
+    Host& host = services.host;
     host.queue_sound({0, 10'299'700, 65});
     host.queue_sound({10'299'700, 20'600'000, 0});
-    platform.sound.play_music("mft180p64");
+    services.sound.play_music("mft180p64");
   });
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(out_file("sound.tsv"),
@@ -145,11 +145,11 @@ TEST_F(HeadlessRunnerTest, SoundLogHasOneRowPerQueuedItem) {
 }
 
 TEST_F(HeadlessRunnerTest, KeysArriveAtTheScriptsTimes) {
-  const Result result = run("wait 10\nkey a\nwait 5\ntype bc\n", [](Platform& platform) {
+  const Result result = run("wait 10\nkey a\nwait 5\ntype bc\n", [](Services& services) {
     for (int typed = 0; typed < 3;) {
-      const std::string key = platform.keys.poll_key();
+      const std::string key = services.keys.poll_key();
       if (key.empty()) continue;
-      platform.text.print_text(key, false);
+      services.text.print_text(key, false);
       ++typed;
     }
   });
@@ -161,11 +161,11 @@ TEST_F(HeadlessRunnerTest, KeysArriveAtTheScriptsTimes) {
 }
 
 TEST_F(HeadlessRunnerTest, AStopEndsTheRunWithItsMessageOnAScreenLineOfItsOwn) {
-  const Result result = run("", [](Platform& platform) {
-    platform.open_screen();
-    platform.text.set_text_colour(16);
-    platform.text.print_text("AB", false);
-    platform.host.queue_sound({0, ms(5), 440});
+  const Result result = run("", [](Services& services) {
+    services.open_screen();
+    services.text.set_text_colour(16);
+    services.text.print_text("AB", false);
+    services.host.queue_sound({0, ms(5), 440});
     stop(kIllegalFunctionCall);
   });
   EXPECT_EQ(result.status, 1);
@@ -177,7 +177,7 @@ TEST_F(HeadlessRunnerTest, AStopEndsTheRunWithItsMessageOnAScreenLineOfItsOwn) {
 }
 
 TEST_F(HeadlessRunnerTest, AStopBeforeTheDisplayOpensIsNotPrinted) {
-  const Result result = run("", [](Platform&) { stop("File not found"); });
+  const Result result = run("", [](Services&) { stop("File not found"); });
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.last_line(), "stopped: File not found");
   EXPECT_EQ(out_file("transcript.tsv"), "");
@@ -204,9 +204,9 @@ TEST_F(HeadlessRunnerTest, WithoutUntilTheRunGoesOnAMinuteAfterTheScript) {
 }
 
 TEST_F(HeadlessRunnerTest, TheClockOptionSetsTheTimeOfDay) {
-  const GameProgram print_clock = [](Platform& platform) {
-    const TimeOfDay clock = platform.host.time_of_day();
-    platform.text.print_text(std::to_string(clock.hours) + ":" + std::to_string(clock.minutes) +
+  const GameProgram print_clock = [](Services& services) {
+    const TimeOfDay clock = services.host.time_of_day();
+    services.text.print_text(std::to_string(clock.hours) + ":" + std::to_string(clock.minutes) +
                                  ":" + std::to_string(clock.seconds) + "." +
                                  std::to_string(clock.hundredths),
                              false);
@@ -234,7 +234,7 @@ TEST_F(HeadlessRunnerTest, ScriptFromAFileAndOutputIntoAFolderMadeForIt) {
 
 TEST_F(HeadlessRunnerTest, ABadScriptLineIsRefusedBeforeTheRun) {
   bool ran = false;
-  const Result result = run("wait 10\nkey SPACE\npress 4\n", [&](Platform&) { ran = true; });
+  const Result result = run("wait 10\nkey SPACE\npress 4\n", [&](Services&) { ran = true; });
   EXPECT_EQ(result.status, 2);
   EXPECT_FALSE(ran);
   EXPECT_EQ(result.out, "");
@@ -259,7 +259,7 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreRefused) {
   };
   for (const auto& args : cases) {
     bool ran = false;
-    const Result result = run_args(args, "", [&](Platform&) { ran = true; });
+    const Result result = run_args(args, "", [&](Services&) { ran = true; });
     EXPECT_EQ(result.status, 2) << args[0];
     EXPECT_FALSE(ran) << args[0];
     EXPECT_FALSE(result.err.empty()) << args[0];
@@ -273,7 +273,7 @@ TEST_F(HeadlessRunnerTest, HelpAndVersionPrintAndRunNothing) {
       {"--help"}, {"--version"}, {"--out", dir.path().string(), "--help"}, {"--help", "--version"}};
   for (const auto& args : cases) {
     bool ran = false;
-    const Result result = run_args(args, "wait 10\n", [&](Platform&) { ran = true; });
+    const Result result = run_args(args, "wait 10\n", [&](Services&) { ran = true; });
     EXPECT_EQ(result.status, 0) << args.back();
     EXPECT_FALSE(ran) << args.back();
     EXPECT_EQ(result.err, "") << args.back();
@@ -313,9 +313,9 @@ TEST_F(HeadlessRunnerTest, TheDataFolderIsTheWorkingFolderWhileTheGameRunsOnly) 
   const fs::path before = fs::current_path();
   fs::path during;
   const Result result = run("wait 10\nshot during\n",
-                            [&](Platform& platform) {
+                            [&](Services& services) {
                               during = fs::current_path();
-                              platform.host.wait_until(ms(20));
+                              services.host.wait_until(ms(20));
                             },
                             {"--data-dir", dir.file("data")});
   ASSERT_EQ(result.status, 0) << result.err;

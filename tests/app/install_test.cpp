@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/default_palette.h"
-#include "platform/display_colour.h"
-#include "platform/screen.h"
+#include "hosts/common/display_colour.h"
 #include "program_run.h"
+#include "runtime/default_palette.h"
+#include "runtime/screen.h"
 #include "support/temp_dir.h"
 
 namespace framberg::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_settings.h"
+#include "hosts/common/display_settings.h"
 #include "program_options.h"
 #include "program_run.h"
 #include "support/temp_dir.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/headless/headless_runner.h"
-#include "platform/platform.h"
 #include "program_run.h"
+#include "runtime/services.h"
 #include "support/temp_dir.h"
 
 namespace framberg {
@@ -118,11 +118,11 @@ TEST_F(RunnerOutputsTest, AnEarlierRunsOutputsAreGoneWhileTheRunGoesOn) {
   for (const fs::path& path : earlier) test::put_file_bytes(path, "an earlier run\n");
   test::put_file_bytes(out / "notes.txt", "not an output\n");
   std::vector<std::string> seen;
-  const GameProgram look = [&](Platform& platform) {
+  const GameProgram look = [&](Services& services) {
     for (const fs::path& path : earlier) {
       if (fs::exists(path)) seen.push_back(path.filename().string());
     }
-    platform.host.wait_until(20'000'000);
+    services.host.wait_until(20'000'000);
   };
   const std::vector<std::string> args = {"--out", out.string(), "--wav",
                                          (out / "run.wav").string()};

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "app/headless/headless_runner.h"
-#include "app/headless/key_script.h"
 #include "app/headless/run_logs.h"
-#include "platform/key_codes.h"
-#include "platform/platform.h"
-#include "platform/session_keys.h"
-#include "platform/session_recorder.h"
+#include "runtime/key_codes.h"
+#include "runtime/services.h"
+#include "session/key_script.h"
+#include "session/session_keys.h"
+#include "session/session_recorder.h"
 #include "shell/program.h"
 #include "support/following_host.h"
 #include "support/temp_dir.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -90,9 +90,9 @@ TEST(SessionReplayTest, ACupRecordedOnTheRealClockReplaysPrintForPrint) {
       SessionKeys(std::nullopt, SessionRecorder([&text](std::string_view line) { text += line; })),
       live, ms(40'000));
   {
-    Platform platform(host);
+    Services services(host);
     try {
-      run_game(platform);
+      run_game(services);
       ADD_FAILURE() << "the game ended by itself";
     } catch (const TimeLimitReached&) {
     }

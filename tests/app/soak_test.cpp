@@ -22,13 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/headless/headless_host.h"
-#include "platform/key_codes.h"
-#include "platform/keyboard.h"
-#include "platform/line_input.h"
-#include "platform/number_format.h"
-#include "platform/stop.h"
+#include "hosts/headless/headless_host.h"
+#include "runtime/files.h"
+#include "runtime/key_codes.h"
+#include "runtime/keyboard.h"
+#include "runtime/line_input.h"
+#include "runtime/number_format.h"
+#include "runtime/stop.h"
 #include "shell/cheat_codes.h"
 #include "shell/player_settings.h"
 #include "shell/profile_files.h"
@@ -36,7 +36,7 @@
 #include "support/env_number.h"
 #include "support/frame_keys.h"
 #include "support/temp_dir.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -253,7 +253,7 @@ void add_move(KeyStream& keys, SoakRandom& random, const Style& style) {
 // empty poll, and it tells nothing, since every wait ends on a key.
 class KeyFeeder {
  public:
-  KeyFeeder(test::TestPlatform& t, SoakRandom& random, const Style& style, bool one_player)
+  KeyFeeder(test::TestServices& t, SoakRandom& random, const Style& style, bool one_player)
       : t_(t), random_(random), style_(style), keys_(random) {
     open_run(keys_, random_, one_player);
     due_ns_ = keys_.next_gap_ns();
@@ -266,11 +266,11 @@ class KeyFeeder {
       sounds_heard_ = t_.host.sounds().size();
       last_sound_ns_ = now;
     }
-    if (t_.platform.keys.empty() && now - last_sound_ns_ >= kWaitedForNs) {
+    if (t_.services.keys.empty() && now - last_sound_ns_ >= kWaitedForNs) {
       due_ns_ = std::min(due_ns_, now);
     }
     if (due_ns_ > now) return;
-    t_.platform.keys.push(keys_.take());
+    t_.services.keys.push(keys_.take());
     if (keys_.empty()) add_move(keys_, random_, style_);
     due_ns_ = now + keys_.next_gap_ns();
   }
@@ -279,7 +279,7 @@ class KeyFeeder {
   // Longer than the rest of a replay's frame, so that a running jump never counts as waiting.
   static constexpr std::int64_t kWaitedForNs = 60'000'000;
 
-  test::TestPlatform& t_;
+  test::TestServices& t_;
   SoakRandom& random_;
   const Style& style_;
   KeyStream keys_;
@@ -499,13 +499,13 @@ void soak_run(std::uint64_t seed, SoakFigures& figures) {
   const StartState& start = kStartStates[seed % std::size(kStartStates)];
   SCOPED_TRACE(start.label);
   start.make(outside.path());
-  test::TestPlatform t(kRunLimitNs, clock);
+  test::TestServices t(kRunLimitNs, clock);
   test::Ticker ticker(t.host, kRunLimitNs, kKeyStepNs);
   ticker.set_action(KeyFeeder(t, random, style, one_player));
 
   bool time_limit = false;
   try {
-    run_game(t.platform);
+    run_game(t.services);
   } catch (const TimeLimitReached&) {
     time_limit = true;
   } catch (const GameStop& stop) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/tone_renderer.h"
+#include "hosts/common/tone_renderer.h"
 #include "support/temp_dir.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -105,12 +105,12 @@ std::string temp_path(const char* name) {
 }
 
 TEST(WavWriterTest, TheLandingChirpIsSixBurstsAtRisingPitch) {
-  test::TestPlatform t;
+  test::TestServices t;
   for (int f = 100; f <= 150; f += 10) {
-    t.platform.sound.play_music("mft255p64");
-    t.platform.sound.play_tone(f, 0.15f);
+    t.services.sound.play_music("mft255p64");
+    t.services.sound.play_tone(f, 0.15f);
   }
-  const std::int64_t end_ns = t.platform.sound.queue_end_ns();
+  const std::int64_t end_ns = t.services.sound.queue_end_ns();
   const std::string path = temp_path("chirp");
   ASSERT_TRUE(write_wav(path, t.host.sounds(), end_ns));
   const std::vector<std::int16_t> samples = read_wav(path);

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture_fit.h"
+#include "hosts/common/picture_fit.h"
 #include "window_session.h"
 
 namespace framberg::test {

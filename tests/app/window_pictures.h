@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_fit.h"
+#include "hosts/common/picture_fit.h"
 #include "support/temp_dir.h"
 #include "window_session.h"
 

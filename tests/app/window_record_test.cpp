@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/headless/key_script.h"
-#include "platform/session_recorder.h"
 #include "program_run.h"
+#include "session/key_script.h"
+#include "session/session_recorder.h"
 #include "window_pictures.h"
 #include "window_session.h"
 #include "window_watch.h"

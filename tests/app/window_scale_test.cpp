@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture_fit.h"
+#include "hosts/common/picture_fit.h"
 #include "window_session.h"
 
 namespace framberg::test {

@@ -1,7 +1,7 @@
 // settings.cfg with the real window under a virtual X server: what the player changes by the host
 // keys and by resizing is kept and used at the next start; a line the game cannot use is named on
 // standard error and the game still starts; an option wins for its run and is not kept.
-#include "platform/window_settings.h"
+#include "hosts/common/window_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window_settings.h"
+#include "hosts/common/window_settings.h"
 #include "window_session.h"
 
 #ifdef FRAMBERG_HAVE_XLIB

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_colour.h"
-#include "platform/stop.h"
-#include "support/test_platform.h"
+#include "hosts/common/display_colour.h"
+#include "runtime/stop.h"
+#include "support/test_services.h"
 #include "window_pictures.h"
 #include "window_reference.h"
 #include "window_session.h"
@@ -112,10 +112,10 @@ TEST_F(NoDisplayTest, AnInvisibleDriverAskedForIsUsed) {
 
 // The picture of a stop's message on a freshly opened screen.
 test::Picture stop_picture(const std::string& message) {
-  test::TestPlatform t;
-  t.platform.open_screen();
-  show_stop_message(t.platform.text, message);
-  const Screen& screen = t.platform.screen;
+  test::TestServices t;
+  t.services.open_screen();
+  show_stop_message(t.services.text, message);
+  const Screen& screen = t.services.screen;
   test::Picture picture;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/on_off.h"
 #include "jump/computer_opponent.h"
-#include "platform/on_off.h"
 #include "scene/wind_indicator.h"
 #include "support/frame_keys.h"
 #include "support/screen_checks.h"
@@ -46,7 +46,7 @@ std::string standings_line(const std::string& name, float points) {
 class CupRounds : public ::testing::Test {
  protected:
   CupRounds() {
-    t.platform.open_screen();
+    t.services.open_screen();
     t.state.players[0] = {"ANNA", " 40", 40};
     t.state.players[1] = {"BERT", " 32", 32};
   }
@@ -59,8 +59,8 @@ class CupRounds : public ::testing::Test {
     t.state.cup.leader = leader;
     t.state.cup.bib_colour = leader == 0 ? kPlainBib : kLeaderBib;
     const std::size_t printed = t.host.prints().size();
-    t.platform.keys.push(kSpace);
-    EXPECT_EQ(end_round(t.platform, t.state), CupProgress::goes_on);
+    t.services.keys.push(kSpace);
+    EXPECT_EQ(end_round(t.services, t.state), CupProgress::goes_on);
     return rows_printed_since(t.host, printed);
   }
 
@@ -98,10 +98,10 @@ TEST_F(CupRounds, StandingsPutTheLeaderFirstAndKeepTheOldOrderOnATie) {
 
 TEST_F(CupRounds, StandingsWaitForSpaceOnly) {
   t.state.cup.turns_in_round = 2;
-  for (const std::string key : {"r", "\x1b", "a"}) t.platform.keys.push(key);
-  t.platform.keys.push(kSpace);
-  EXPECT_EQ(begin_turn(t.platform, t.state), CupProgress::goes_on);
-  EXPECT_TRUE(t.platform.keys.empty());
+  for (const std::string key : {"r", "\x1b", "a"}) t.services.keys.push(key);
+  t.services.keys.push(kSpace);
+  EXPECT_EQ(begin_turn(t.services, t.state), CupProgress::goes_on);
+  EXPECT_TRUE(t.services.keys.empty());
   EXPECT_EQ(t.state.cup.round_number, 2);
   EXPECT_EQ(t.state.cup.turns_in_round, 0);
   EXPECT_EQ(t.state.cup.rounds_on_hill, 1);
@@ -113,16 +113,16 @@ TEST_F(CupRounds, EverySecondRoundEndAnnouncesTheNextHillInAFreshWind) {
   t.state.cup.rounds_on_hill = 1;
   t.state.cup.round_number = 2;
   t.state.wind = {};
-  t.platform.keys.push(kSpace);
-  t.platform.keys.push(kSpace);
+  t.services.keys.push(kSpace);
+  t.services.keys.push(kSpace);
   const std::size_t printed = t.host.prints().size();
-  const std::uint32_t random_state = t.platform.random.state();
-  EXPECT_EQ(end_round(t.platform, t.state), CupProgress::goes_on);
+  const std::uint32_t random_state = t.services.random.state();
+  EXPECT_EQ(end_round(t.services, t.state), CupProgress::goes_on);
   EXPECT_EQ(t.state.cup.hill_number, 2);
   EXPECT_EQ(t.state.cup.hill_name, "FINLAND");
   EXPECT_EQ(t.state.cup.rounds_on_hill, 0);
   EXPECT_EQ(t.state.cup.round_number, 3);
-  EXPECT_NE(t.platform.random.state(), random_state);
+  EXPECT_NE(t.services.random.state(), random_state);
   EXPECT_EQ(rows_printed_since(t.host, printed)[1], "HILL 2 : FINLAND");
   EXPECT_EQ(t.host.prints().back().colour, 15);
 }
@@ -133,29 +133,29 @@ TEST_F(CupRounds, TheThirtiethRoundEndShowsTheWinner) {
   t.state.cup.rounds_on_hill = 1;
   t.state.cup.round_number = 30;
   t.state.cup.points = {300, 310};
-  t.platform.keys.push(kSpace);
-  t.platform.keys.push(kSpace);
+  t.services.keys.push(kSpace);
+  t.services.keys.push(kSpace);
   const std::size_t printed = t.host.prints().size();
-  EXPECT_EQ(end_round(t.platform, t.state), CupProgress::over);
+  EXPECT_EQ(end_round(t.services, t.state), CupProgress::over);
   EXPECT_EQ(t.state.cup.hill_number, 16);
   EXPECT_EQ(t.state.cup.hill_name, "DENMARK");
   EXPECT_EQ(t.state.cup.round_number, 31);
   const std::map<int, std::string> rows = rows_printed_since(t.host, printed);
   // The standings' rows, then the winner screen's.
   EXPECT_EQ(rows.at(2), standings_line("BERT", 310) + "WINNER: BERT");
-  EXPECT_EQ(t.platform.screen.read_pixel(160, 100), 43);
+  EXPECT_EQ(t.services.screen.read_pixel(160, 100), 43);
 }
 
 TEST_F(CupRounds, EqualPointsAtTheEndShowOnlyTheTrophy) {
   t.state.cup.points = {200, 200};
-  t.platform.keys.push(kSpace);
+  t.services.keys.push(kSpace);
   const std::size_t printed = t.host.prints().size();
-  finish_cup(t.platform, t.state.cup, t.state.players);
+  finish_cup(t.services, t.state.cup, t.state.players);
   EXPECT_EQ(t.host.prints().size(), printed);
   for (int y = 0; y < 69; ++y) {
-    for (int x = 0; x < 320; ++x) ASSERT_EQ(t.platform.screen.read_pixel(x, y), 0);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(t.services.screen.read_pixel(x, y), 0);
   }
-  EXPECT_EQ(t.platform.screen.read_pixel(160, 100), 43);
+  EXPECT_EQ(t.services.screen.read_pixel(160, 100), 43);
 }
 
 TEST_F(CupRounds, AReplayTurnPutsTheJumperBack) {
@@ -166,7 +166,7 @@ TEST_F(CupRounds, AReplayTurnPutsTheJumperBack) {
   t.state.cup.turns_in_round = 2;
   t.state.jump.phase = kAirborne;
   t.state.jump.landed = kOn;
-  EXPECT_EQ(begin_turn(t.platform, t.state), CupProgress::goes_on);
+  EXPECT_EQ(begin_turn(t.services, t.state), CupProgress::goes_on);
   EXPECT_EQ(t.state.cup.current_player, 2);
   EXPECT_EQ(t.state.cup.turns_in_round, 1);
   EXPECT_EQ(t.state.cup.jumper_name, "BERT");
@@ -225,7 +225,7 @@ class Autopilot {
         plan_(std::move(plan)),
         replays_(std::move(replays)),
         handled_prints_(t.host.prints().size()) {
-    indicator_->platform.open_screen();
+    indicator_->services.open_screen();
   }
 
   void operator()() {
@@ -246,7 +246,7 @@ class Autopilot {
   std::vector<std::string> hill_notices;
 
  private:
-  void press(const std::string& key) { t_.platform.keys.push(key); }
+  void press(const std::string& key) { t_.services.keys.push(key); }
 
   const std::string& printed(std::size_t back) const {
     const auto& prints = t_.host.prints();
@@ -267,9 +267,9 @@ class Autopilot {
   // Whether the scene's arrow is the one the indicator draws for this wind on a screen of its
   // own.
   bool shows_arrow_of(const WindState& wind) {
-    indicator_->platform.screen.fill_box(0, 0, 319, 199, 0);
-    draw_wind_indicator(indicator_->platform, wind);
-    return arrow_on(t_.platform.screen) == arrow_on(indicator_->platform.screen);
+    indicator_->services.screen.fill_box(0, 0, 319, 199, 0);
+    draw_wind_indicator(indicator_->services, wind);
+    return arrow_on(t_.services.screen) == arrow_on(indicator_->services.screen);
   }
 
   void on_new_screen() {
@@ -277,7 +277,7 @@ class Autopilot {
     if (printed(1) == "JUMP:") {
       const bool person_starts = !is_computer_turn(s.options, s.cup) && s.cup.replay != kOn;
       std::optional<int> bib_shown;
-      if (person_starts) bib_shown = t_.platform.screen.read_pixel(10, 58);
+      if (person_starts) bib_shown = t_.services.screen.read_pixel(10, 58);
       scenes.push_back({s.cup.current_player, s.cup.bib_colour, s.cup.round_number,
                         s.cup.hill_number, s.cup.rounds_on_hill, s.wind.direction, s.wind.strength,
                         s.cup.replay, strength_printed(), shows_arrow_of(s.wind), bib_shown});
@@ -321,7 +321,7 @@ class Autopilot {
   std::optional<int> planned_;
   std::optional<int> takeoff_;
   // Shared, so that the pilot can be handed back by value once the cup is over.
-  std::shared_ptr<test::TestPlatform> indicator_ = std::make_shared<test::TestPlatform>();
+  std::shared_ptr<test::TestServices> indicator_ = std::make_shared<test::TestServices>();
 };
 
 // The points and standings a cup of these results must show, worked out on their own.
@@ -380,7 +380,7 @@ class FullCup : public ::testing::Test {
  protected:
   FullCup() : ticker(t.host, kCupTimeLimit, ms(5)) {
     profile_reads = {&t.state.cup};
-    t.platform.open_screen();
+    t.services.open_screen();
   }
 
   // Plays one cup to its end and checks what every cup must show.
@@ -389,7 +389,7 @@ class FullCup : public ::testing::Test {
     auto pilot = std::make_shared<Autopilot>(t, std::move(plan), std::move(replays));
     ticker.set_action([pilot] { (*pilot)(); });
     profile_reads.calls = 0;
-    start_cup(t.platform, t.state, load_test_profiles);
+    start_cup(t.services, t.state, load_test_profiles);
     ticker.set_action({});
     EXPECT_EQ(profile_reads.calls, 1);
     check_cup(*pilot);
@@ -444,7 +444,7 @@ class FullCup : public ::testing::Test {
     }
 
     // Back with the caller, the winner screen is still on the screen.
-    const Screen& screen = t.platform.screen;
+    const Screen& screen = t.services.screen;
     std::string winner;
     if (e.points[0] != e.points[1]) winner = e.points[0] > e.points[1] ? "ANNA" : "BERT";
     EXPECT_EQ(t.host.prints().back().text, winner.empty() ? "pts" : winner);
@@ -505,7 +505,7 @@ TEST_F(FullCup, TwoPlayersThenOneAgainstTheComputerWithBothCodes) {
 TEST_F(FullCup, EscapeDuringARunReturnsToTheCaller) {
   t.state.options.one_player = 1;
   ticker.set_action(test::keys_in_frames(t, {{0, kSpace}, {70, "\x1b"}}));
-  start_cup(t.platform, t.state, load_test_profiles);
+  start_cup(t.services, t.state, load_test_profiles);
   EXPECT_EQ(t.state.jump.offset_x, 70);
   EXPECT_EQ(t.state.cup.round_number, 1);
   EXPECT_EQ(t.state.cup.points, (std::array<float, 2>{0, 0}));
@@ -519,7 +519,7 @@ TEST_F(FullCup, TheStartReadsTheProfilesOnceThenSetsTheCupBack) {
   t.state.cup.points = {120, 95};
   t.state.cup.leader = 1;
   ticker.set_action(test::keys_in_frames(t, {{0, kSpace}, {10, "\x1b"}}));
-  start_cup(t.platform, t.state, load_test_profiles);
+  start_cup(t.services, t.state, load_test_profiles);
   EXPECT_EQ(profile_reads.calls, 1);
   EXPECT_EQ(profile_reads.round_at_call, 17);
   EXPECT_EQ(t.state.players[0], (PlayerProfile{"ANNA", "40", 40}));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/cup_state.h"
 #include "game/game_options.h"
 #include "game/wind_state.h"
-#include "platform/random.h"
+#include "runtime/random.h"
 
 namespace framberg {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/on_off.h"
 #include "jump/jump.h"
 #include "jump/outcome.h"
 #include "jump/poses.h"
-#include "platform/key_codes.h"
-#include "platform/on_off.h"
+#include "runtime/key_codes.h"
 #include "scene/scene.h"
 #include "support/jump_run.h"
 
@@ -28,7 +28,7 @@ const std::string kEscape{kKeyEscape};
 class FramesByHand : public ::testing::Test {
  protected:
   FramesByHand() {
-    t.platform.open_screen();
+    t.services.open_screen();
     t.state.cup.jumper_name = "ANNA";
     t.state.cup.jumper_suit_colour = 40;
   }
@@ -37,16 +37,16 @@ class FramesByHand : public ::testing::Test {
   void compose(float effect) {
     reset_jump_state(jump());
     t.state.wind.effect = effect;
-    compose_scene(t.platform, t.state.cup, t.state.wind, jump(), t.state.scene_images);
+    compose_scene(t.services, t.state.cup, t.state.wind, jump(), t.state.scene_images);
   }
 
   JumpEnd fly(const std::map<int, std::string>& keys = {}) {
     const CupState& cup = t.state.cup;
-    capture_poses(t.platform.screen, cup.jumper_suit_colour, cup.bib_colour, t.state.poses);
+    capture_poses(t.services.screen, cup.jumper_suit_colour, cup.bib_colour, t.state.poses);
     trace.clear();
     const JumpRun run = test::jump_run(t);
     for (int frame = 1;; ++frame) {
-      if (const auto key = keys.find(frame); key != keys.end()) t.platform.keys.push(key->second);
+      if (const auto key = keys.find(frame); key != keys.end()) t.services.keys.push(key->second);
       const std::optional<JumpEnd> end = advance_frame(run);
       trace.push_back(jump());
       if (end) return *end;
@@ -70,8 +70,8 @@ class FramesByHand : public ::testing::Test {
     GameState& s = t.state;
     s.cup.current_player = 1;
     const float before = s.cup.points[0];
-    t.platform.keys.push(kSpace);
-    settle_jump(t.platform, s.jump, s.cup, s.wind, s.poses);
+    t.services.keys.push(kSpace);
+    settle_jump(t.services, s.jump, s.cup, s.wind, s.poses);
     EXPECT_EQ(s.cup.current_player, 2) << "the turn passes on";
     return s.cup.points[0] - before;
   }
@@ -147,7 +147,7 @@ TEST_F(FramesByHand, OnTheInrunTheSensingPointNeverLeavesTheTopRows) {
   std::vector<int> top_row;
   for (int x = 0; x <= 50; ++x) {
     int y = 0;
-    while (t.platform.screen.read_pixel(x, y) != kInrunSurface) ++y;
+    while (t.services.screen.read_pixel(x, y) != kInrunSurface) ++y;
     top_row.push_back(y);
   }
   ASSERT_EQ(fly(), JumpEnd::finished);
@@ -167,7 +167,7 @@ TEST_F(FramesByHand, OnTheInrunTheSensingPointNeverLeavesTheTopRows) {
   EXPECT_EQ(trace[49].missed_takeoff, kOn);
   EXPECT_EQ(airborne_frames(), 0);
   // The first frame mended the in-run pixel under the first crouch image.
-  EXPECT_EQ(t.platform.screen.read_pixel(4, 65), kInrunSurface);
+  EXPECT_EQ(t.services.screen.read_pixel(4, 65), kInrunSurface);
 }
 
 TEST_F(FramesByHand, SpaceBeforeTheWindowDisqualifiesAndAfterItDoesNothing) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/on_off.h"
 #include "jump/jump.h"
 #include "jump/poses.h"
-#include "platform/key_codes.h"
-#include "platform/on_off.h"
+#include "runtime/key_codes.h"
 #include "scene/scene.h"
 #include "support/test_game.h"
 
@@ -23,19 +23,19 @@ const std::string kEscape{kKeyEscape};
 class Outcome : public ::testing::Test {
  protected:
   Outcome() {
-    t.platform.open_screen();
+    t.services.open_screen();
     cup().jumper_name = "CARL";
     cup().jumper_suit_colour = 40;
     reset_jump_state(jump());
-    compose_scene(t.platform, cup(), t.state.wind, jump(), t.state.scene_images);
-    capture_poses(t.platform.screen, cup().jumper_suit_colour, cup().bib_colour, t.state.poses);
+    compose_scene(t.services, cup(), t.state.wind, jump(), t.state.scene_images);
+    capture_poses(t.services.screen, cup().jumper_suit_colour, cup().bib_colour, t.state.poses);
   }
 
   void type(std::initializer_list<std::string> keys) {
-    for (const std::string& key : keys) t.platform.keys.push(key);
+    for (const std::string& key : keys) t.services.keys.push(key);
   }
 
-  void settle() { settle_jump(t.platform, jump(), cup(), t.state.wind, t.state.poses); }
+  void settle() { settle_jump(t.services, jump(), cup(), t.state.wind, t.state.poses); }
 
   // The texts printed since the given print, each with its row and column.
   std::vector<std::string> prints_since(std::size_t first) const {
@@ -66,12 +66,12 @@ TEST_F(Outcome, TheDistanceShowsRoundedAndSpaceScoresHalfOfIt) {
   settle();
 
   EXPECT_EQ(prints_since(first), (std::vector<std::string>{"1,20: 33 ", "1,24:m"}));
-  EXPECT_EQ(t.platform.text.colour(), 15);
+  EXPECT_EQ(t.services.text.colour(), 15);
   // The landing pose stands at (X + 5, Y + 55).
   const SavedImage& pose = t.state.poses.pose_landing;
   for (int y = 0; y < pose.height; ++y) {
     for (int x = 0; x < pose.width; ++x) {
-      EXPECT_EQ(t.platform.screen.read_pixel(292 + x, 175 + y),
+      EXPECT_EQ(t.services.screen.read_pixel(292 + x, 175 + y),
                 pose.pixels[static_cast<std::size_t>(y * pose.width + x)]);
     }
   }
@@ -80,7 +80,7 @@ TEST_F(Outcome, TheDistanceShowsRoundedAndSpaceScoresHalfOfIt) {
   EXPECT_EQ(cup().current_player, 1);
   EXPECT_EQ(cup().turns_in_round, 2);
   EXPECT_EQ(cup().replay, kOff);
-  EXPECT_TRUE(t.platform.keys.empty());
+  EXPECT_TRUE(t.services.keys.empty());
 }
 
 TEST_F(Outcome, HalfMetresRoundToTheEvenPoint) {
@@ -130,14 +130,14 @@ TEST_F(Outcome, ADisqualificationScoresNothingAndOffersNoReplay) {
   cup().points = {8, 9};
   const std::size_t first = t.host.prints().size();
   type({"r", kEscape, kSpace});
-  settle_disqualification(t.platform, cup());
+  settle_disqualification(t.services, cup());
   EXPECT_EQ(prints_since(first), (std::vector<std::string>{"1,1:DISQUALIFIED", "1,20: 0 m"}));
-  EXPECT_EQ(t.platform.text.colour(), 15);
+  EXPECT_EQ(t.services.text.colour(), 15);
   EXPECT_EQ(cup().points, (std::array<float, 2>{8, 9}));
   EXPECT_EQ(cup().current_player, 2);
   EXPECT_EQ(cup().turns_in_round, 1);
   EXPECT_EQ(cup().replay, kOff);
-  EXPECT_TRUE(t.platform.keys.empty());
+  EXPECT_TRUE(t.services.keys.empty());
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/on_off.h"
 #include "jump/jump.h"
-#include "platform/key_codes.h"
-#include "platform/on_off.h"
+#include "runtime/key_codes.h"
 #include "scene/scene.h"
 #include "support/frame_keys.h"
 #include "support/jump_run.h"
@@ -26,14 +26,14 @@ const std::int64_t kTimeLimit = ms(300'000);
 class RunJump : public ::testing::Test {
  protected:
   RunJump() : t(kTimeLimit), ticker(t.host, kTimeLimit, ms(5)) {
-    t.platform.open_screen();
+    t.services.open_screen();
     t.state.cup.jumper_name = "BERIT";
     t.state.cup.jumper_suit_colour = 32;
   }
 
   void compose() {
     reset_jump_state(jump());
-    compose_scene(t.platform, t.state.cup, t.state.wind, jump(), t.state.scene_images);
+    compose_scene(t.services, t.state.cup, t.state.wind, jump(), t.state.scene_images);
   }
 
   // A whole run on the records as they stand.
@@ -78,7 +78,7 @@ TEST_F(RunJump, ASpaceTypedAheadOfTheRunDisqualifiesInTheFirstFrame) {
 
 TEST_F(RunJump, TakeoffAndEscapeComeInTheFramesTheyAreTypedIn) {
   compose();
-  t.platform.keys.push(kSpace);
+  t.services.keys.push(kSpace);
   ticker.set_action(test::keys_in_frames(t, {{30, "a"}, {40, kSpace}, {120, kEscape}}));
   EXPECT_EQ(jump_once(), JumpEnd::abandoned);
   EXPECT_EQ(jump().takeoff_x, 40);
@@ -127,7 +127,7 @@ TEST_F(RunJump, EscapeAbandonsAComputerTurn) {
 
 TEST_F(RunJump, AReplayStartsWithoutSpaceAndRunsAtHalfSpeed) {
   compose();
-  t.platform.keys.push(kSpace);
+  t.services.keys.push(kSpace);
   ticker.set_action(test::keys_in_frames(t, {{44, kSpace}}));
   ASSERT_EQ(jump_once(), JumpEnd::finished);
   const float landing = jump().landing_x;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/default_palette.h"
-#include "platform/screen.h"
+#include "runtime/default_palette.h"
+#include "runtime/screen.h"
 #include "scene/scene.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -46,10 +46,10 @@ class HillSceneryTest : public ::testing::Test {
     draw_hill_scenery(screen(), 1);
     draw_hill_profile(screen());
   }
-  Screen& screen() { return t.platform.screen; }
+  Screen& screen() { return t.services.screen; }
   int pixel(int x, int y) { return screen().read_pixel(x, y); }
 
-  test::TestPlatform t;
+  test::TestServices t;
 };
 
 TEST_F(HillSceneryTest, HillLineHasOnePixelInEveryColumnAtItsRow) {
@@ -179,8 +179,8 @@ TEST(InrunColours, EachHillGetsItsScheme) {
       {10, kSteel[0], kSteel[1]}, {11, kGrey[0], kGrey[1]}, {12, kBlue[0], kBlue[1]},
       {13, kWood[0], kWood[1]},   {14, kRed[0], kRed[1]},   {15, kSteel[0], kSteel[1]}};
   for (const Case& c : cases) {
-    test::TestPlatform t;
-    Screen& screen = t.platform.screen;
+    test::TestServices t;
+    Screen& screen = t.services.screen;
     draw_hill_scenery(screen, c.hill);
     EXPECT_EQ(entry(screen, 140), c.top) << "hill " << c.hill;
     EXPECT_EQ(entry(screen, 148), c.bottom) << "hill " << c.hill;
@@ -191,18 +191,18 @@ TEST(InrunColours, EachHillGetsItsScheme) {
 }
 
 TEST(InrunColours, WoodBrownsOfHillOneInAllFiveEntries) {
-  test::TestPlatform t;
-  draw_hill_scenery(t.platform.screen, 1);
+  test::TestServices t;
+  draw_hill_scenery(t.services.screen, 1);
   const PaletteEntry expected[] = {{53, 26, 0}, {43, 21, 0}, {33, 16, 0}, {23, 11, 0}, {13, 6, 0}};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(entry(t.platform.screen, 140 + 2 * k), expected[k]) << "entry " << 140 + 2 * k;
+    EXPECT_EQ(entry(t.services.screen, 140 + 2 * k), expected[k]) << "entry " << 140 + 2 * k;
   }
 }
 
 TEST(InrunColours, HillOutsideTheCupLeavesTheEntriesAsTheyWere) {
   for (const float hill : {0.0f, 16.0f, -1.0f, 1.5f}) {
-    test::TestPlatform t;
-    Screen& screen = t.platform.screen;
+    test::TestServices t;
+    Screen& screen = t.services.screen;
     draw_hill_scenery(screen, 7);
     const Palette before = screen.palette();
     draw_hill_scenery(screen, hill);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 #include "scene/scene.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -94,8 +94,8 @@ struct Colours {
 class JumperFigureTest : public ::testing::TestWithParam<Colours> {
  protected:
   void SetUp() override { paint_sky(screen()); }
-  Screen& screen() { return t.platform.screen; }
-  test::TestPlatform t;
+  Screen& screen() { return t.services.screen; }
+  test::TestServices t;
 };
 
 TEST_P(JumperFigureTest, Crouch) {
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(SuitAndBib, JumperFigureTest,
                                            Colours{2.5f, 15.5f, 2, 16}));
 
 TEST(JumperFigure, SkyColouredSuitLeavesOnlyBibAndSkis) {
-  test::TestPlatform t;
-  Screen& screen = t.platform.screen;
+  test::TestServices t;
+  Screen& screen = t.services.screen;
   paint_sky(screen);
   draw_jumper_crouch(screen, 53, 44);
   int shown = 0;

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "platform/font_cp437.h"
-#include "platform/screen.h"
+#include "runtime/font_cp437.h"
+#include "runtime/screen.h"
 #include "support/test_game.h"
 
 namespace framberg {
@@ -16,13 +16,13 @@ constexpr int kSky = 53;
 constexpr std::array<int, 8> kGradient = {40, 40, 41, 42, 43, 44, 44, 45};
 
 void compose_scene_of(test::TestGame& t) {
-  compose_scene(t.platform, t.state.cup, t.state.wind, t.state.jump, t.state.scene_images);
+  compose_scene(t.services, t.state.cup, t.state.wind, t.state.jump, t.state.scene_images);
 }
 
 class ComposeSceneTest : public ::testing::Test {
  protected:
   ComposeSceneTest() {
-    t.platform.open_screen();
+    t.services.open_screen();
     cup().jumper_name = "ANNA";
     cup().jumper_suit_colour = 4;
     cup().hill_number = 1;
@@ -31,7 +31,7 @@ class ComposeSceneTest : public ::testing::Test {
     t.state.wind.strength = 2;
   }
   CupState& cup() { return t.state.cup; }
-  Screen& screen() { return t.platform.screen; }
+  Screen& screen() { return t.services.screen; }
   int pixel(int x, int y) { return screen().read_pixel(x, y); }
   void compose() { compose_scene_of(t); }
 
@@ -43,7 +43,7 @@ TEST_F(ComposeSceneTest, ReturnState) {
   t.state.jump.offset_y = 3;
   compose();
   EXPECT_EQ(screen().text_colour(), 16);
-  EXPECT_EQ(t.platform.text.row(), 2);
+  EXPECT_EQ(t.services.text.row(), 2);
   EXPECT_EQ(t.state.jump.offset_x, 0);
   EXPECT_EQ(t.state.jump.offset_y, 0);
 }
@@ -235,11 +235,11 @@ TEST_F(ComposeSceneTest, ComposedAgainFromNothing) {
   cup().jumper_name = "ANNA";
   compose();
   test::TestGame composed_once;
-  composed_once.platform.open_screen();
+  composed_once.services.open_screen();
   composed_once.state.cup = cup();
   composed_once.state.wind = t.state.wind;
   compose_scene_of(composed_once);
-  EXPECT_EQ(screen().pixels(), composed_once.platform.screen.pixels());
+  EXPECT_EQ(screen().pixels(), composed_once.services.screen.pixels());
 }
 
 // The pixels a text printed at row 1, column 1 sets in pixel row r (0..7) at column x.
@@ -309,8 +309,8 @@ TEST_F(ComposeSceneTest, NameBeyondFortyCharactersContinuesUnwipedOnRowTwo) {
 }
 
 TEST(GradientCopy, CopiesColumnsZeroTo250RowByRowInGradientColours) {
-  test::TestPlatform t;
-  Screen& screen = t.platform.screen;
+  test::TestServices t;
+  Screen& screen = t.services.screen;
   screen.fill_box(0, 0, 319, 10, 16);
   gradient_copy(screen, 10);
   for (int r = 0; r < 8; ++r) {
@@ -323,8 +323,8 @@ TEST(GradientCopy, CopiesColumnsZeroTo250RowByRowInGradientColours) {
 }
 
 TEST(GradientCopy, CopiesOnlyColour16) {
-  test::TestPlatform t;
-  Screen& screen = t.platform.screen;
+  test::TestServices t;
+  Screen& screen = t.services.screen;
   screen.plot_pixel(0, 3, 16);
   screen.plot_pixel(1, 3, 15);
   screen.plot_pixel(2, 3, 17);
@@ -339,8 +339,8 @@ TEST(GradientCopy, CopiesOnlyColour16) {
 }
 
 TEST(PaintSky, ColoursTheWholeClearedScreen) {
-  test::TestPlatform t;
-  Screen& screen = t.platform.screen;
+  test::TestServices t;
+  Screen& screen = t.services.screen;
   paint_sky(screen);
   for (const std::uint8_t colour : screen.pixels()) ASSERT_EQ(colour, kSky);
 }

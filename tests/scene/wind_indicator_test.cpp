@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/font_cp437.h"
+#include "runtime/font_cp437.h"
 #include "scene/scene.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg {
 namespace {
@@ -48,17 +48,17 @@ std::set<std::pair<int, int>> arrow_pixels(const Arrow& arrow) {
 class WindIndicatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.platform.open_screen();
-    paint_sky(t.platform.screen);
+    t.services.open_screen();
+    paint_sky(t.services.screen);
   }
-  int pixel(int x, int y) { return t.platform.screen.read_pixel(x, y); }
-  test::TestPlatform t;
+  int pixel(int x, int y) { return t.services.screen.read_pixel(x, y); }
+  test::TestServices t;
 };
 
 TEST_F(WindIndicatorTest, ArrowOfEachDirection) {
   for (int direction = 0; direction < 8; ++direction) {
-    t.platform.screen.fill_box(0, 0, 319, 199, 53);
-    draw_wind_indicator(t.platform, {.direction = static_cast<float>(direction), .strength = 1});
+    t.services.screen.fill_box(0, 0, 319, 199, 53);
+    draw_wind_indicator(t.services, {.direction = static_cast<float>(direction), .strength = 1});
     std::set<std::pair<int, int>> drawn;
     for (int y = 0; y < 40; ++y) {
       for (int x = 270; x < kScreenWidth; ++x) {
@@ -72,7 +72,7 @@ TEST_F(WindIndicatorTest, ArrowOfEachDirection) {
 }
 
 TEST_F(WindIndicatorTest, FrameAndStrengthFigureBelowIt) {
-  draw_wind_indicator(t.platform, {.direction = 2, .strength = 3});
+  draw_wind_indicator(t.services, {.direction = 2, .strength = 3});
   for (int x = 287; x <= 303; ++x) {
     EXPECT_EQ(pixel(x, 7), 0);
     EXPECT_EQ(pixel(x, 23), 0);
@@ -98,13 +98,13 @@ TEST_F(WindIndicatorTest, FrameAndStrengthFigureBelowIt) {
       EXPECT_EQ(pixel(288 + c, 24 + r), lit ? 15 : 0) << "cell pixel " << c << "," << r;
     }
   }
-  EXPECT_EQ(t.platform.text.colour(), 15);
-  EXPECT_EQ(t.platform.text.row(), 5);
-  EXPECT_EQ(t.platform.text.column(), 1);
+  EXPECT_EQ(t.services.text.colour(), 15);
+  EXPECT_EQ(t.services.text.row(), 5);
+  EXPECT_EQ(t.services.text.column(), 1);
 }
 
 TEST_F(WindIndicatorTest, StrengthZeroStillShowsTheArrowAndTheFigure) {
-  draw_wind_indicator(t.platform, {.direction = 0, .strength = 0});
+  draw_wind_indicator(t.services, {.direction = 0, .strength = 0});
   EXPECT_EQ(pixel(290, 20), 4);
   EXPECT_EQ(t.host.prints().back().text, " 0 ");
 }

@@ -12,7 +12,7 @@
 #include "shell/program.h"
 #include "support/shell_support.h"
 #include "support/test_game.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -27,13 +27,13 @@ class CodeEntryTest : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(CodeEntryTest, OnlyTheExactCodesAreAccepted) {
   const CodeCase& c = GetParam();
-  TestPlatform t;
+  TestServices t;
   GameOptions options;
-  t.platform.open_screen();
-  t.platform.text.set_text_colour(11);
+  t.services.open_screen();
+  t.services.text.set_text_colour(11);
   type_line(t.host, ms(1), c.typed);
   t.host.add_key(ms(2), " ");
-  enter_code(t.platform, options);
+  enter_code(t.services, options);
   EXPECT_EQ(options.wind_code, c.wind_code);
   EXPECT_EQ(options.opponent_code, c.opponent_code);
   EXPECT_EQ(options.code_accepted, 0);
@@ -109,7 +109,7 @@ TEST_F(CodesInTheMenuTest, BothCodesStayInForceAndTheMenuReturnsOverTheNotice) {
     looked = true;
   });
   t.host.add_key(start + ms(70), "4");
-  run_program(t.platform, t.state);
+  run_program(t.services, t.state);
   EXPECT_TRUE(looked);
   EXPECT_EQ(t.state.options.wind_code, 2);
   EXPECT_EQ(t.state.options.opponent_code, 2);

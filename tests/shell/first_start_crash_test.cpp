@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "game/player_profile.h"
-#include "platform/stop.h"
+#include "runtime/stop.h"
 #include "shell/profiles.h"
 #include "support/env_number.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/shell_support.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -82,11 +82,11 @@ void expect_plate(const Screen& screen) {
 
 class LogoTest : public ::testing::Test {
  protected:
-  void SetUp() override { t.platform.open_screen(); }
+  void SetUp() override { t.services.open_screen(); }
 
   std::vector<PrintRecord> typed() const { return t.host.prints(); }
 
-  TestPlatform t;
+  TestServices t;
 };
 
 TEST_F(LogoTest, FansGrowFrameByFrame) {
@@ -100,9 +100,9 @@ TEST_F(LogoTest, FansGrowFrameByFrame) {
     });
   }
   t.host.add_key(ms(5000), " ");
-  show_logo(t.platform);
+  show_logo(t.services);
   EXPECT_EQ(looked, (std::vector<int>{0, 1, 9, 20, 30, 49}));
-  write_screen_shot_if_asked(t.platform.screen, "logo");
+  write_screen_shot_if_asked(t.services.screen, "logo");
 }
 
 TEST_F(LogoTest, TypesTheWordOnItsClockAndWaitsForSpace) {
@@ -112,7 +112,7 @@ TEST_F(LogoTest, TypesTheWordOnItsClockAndWaitsForSpace) {
   for (const char* key : {"a", "\x1b", "\r", "x", "\x03"}) t.host.add_key(at += ms(300), key);
   t.host.add_key(typed_print_time(15) + ms(50), "5");
   t.host.add_key(space_at, " ");
-  show_logo(t.platform);
+  show_logo(t.services);
   EXPECT_GE(t.host.now_ns(), space_at);
 
   const std::vector<PrintRecord> prints = typed();
@@ -130,7 +130,7 @@ TEST_F(LogoTest, TypesTheWordOnItsClockAndWaitsForSpace) {
 TEST_F(LogoTest, RestsBeforeAndBetweenFramesAndCharacters) {
   // Without keys every poll is an empty one.
   t.host.add_key(typed_print_time(15) + ms(1), " ");
-  show_logo(t.platform);
+  show_logo(t.services);
   const std::vector<PrintRecord> prints = typed();
   ASSERT_EQ(prints.size(), 15u);
   for (int k = 1; k <= 15; ++k) {
@@ -145,22 +145,22 @@ TEST_F(LogoTest, RestsBeforeAndBetweenFramesAndCharacters) {
 
 TEST_F(LogoTest, SpaceAfterTheFirstFrameEndsTheMarkAtOnce) {
   t.host.add_key(0, " ");
-  show_logo(t.platform);
+  show_logo(t.services);
   EXPECT_NEAR(static_cast<double>(t.host.now_ns()), static_cast<double>(periods(240 + 18 + 18)),
               1000.0);
   EXPECT_TRUE(t.host.prints().empty());
-  expect_plate(t.platform.screen);
-  expect_fans_after_frame(t.platform.screen, 0);
+  expect_plate(t.services.screen);
+  expect_fans_after_frame(t.services.screen, 0);
 }
 
 TEST_F(LogoTest, SpaceDuringTheTypingEndsTheMarkBeforeTheWordIsComplete) {
   t.host.add_key(typed_print_time(3) + ms(20), " ");
-  show_logo(t.platform);
+  show_logo(t.services);
   const std::vector<PrintRecord> prints = typed();
   ASSERT_EQ(prints.size(), 3u);
   EXPECT_EQ(prints.back().text, "S O");
   EXPECT_LT(t.host.now_ns(), typed_print_time(4));
-  expect_fans_after_frame(t.platform.screen, 49);
+  expect_fans_after_frame(t.services.screen, 49);
 }
 
 }  // namespace

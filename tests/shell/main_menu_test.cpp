@@ -10,13 +10,13 @@
 
 #include "game/game_options.h"
 #include "menu_stripes.h"
-#include "platform/stop.h"
+#include "runtime/stop.h"
 #include "shell/game_mode.h"
 #include "shell/profiles.h"
 #include "shell/program.h"
 #include "support/shell_support.h"
 #include "support/test_game.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(MainMenuTest, ShowsStripesAndBoxAndEndsOnFour) {
     looked = true;
   });
   t.host.add_key(kMenuUp, "4");
-  run_program(t.platform, t.state);
+  run_program(t.services, t.state);
   EXPECT_TRUE(looked);
   EXPECT_TRUE(t.host.display_open());
   expect_menu_box(prints_after_title(t.host));
@@ -93,7 +93,7 @@ TEST_F(MainMenuTest, DropsKeysWithoutMeaning) {
   std::int64_t at = kMenuUp;
   for (const char* key : {"5", "a", "\x1b", " ", "0"}) t.host.add_key(at += ms(10), key);
   t.host.add_key(at += ms(10), "4");
-  run_program(t.platform, t.state);
+  run_program(t.services, t.state);
   EXPECT_GE(t.host.now_ns(), at);
   // Only the one menu was drawn: no key in between led anywhere.
   expect_menu_box(prints_after_title(t.host));
@@ -113,7 +113,7 @@ TEST_F(MainMenuTest, ManyTripsThroughTheMenuKeepTheStackFlat) {
     });
   }
   t.host.add_key(kMenuUp + kTrips * ms(2), "4");
-  run_program(t.platform, t.state);
+  run_program(t.services, t.state);
   ASSERT_EQ(depths.size(), static_cast<std::size_t>(kTrips));
   EXPECT_EQ(std::count(depths.begin(), depths.end(), depths.front()), kTrips);
   const auto prompts =
@@ -127,7 +127,7 @@ TEST_F(MainMenuTest, MissingProfileStopsBeforeTheDisplayOpens) {
   EXPECT_THROW(
       {
         try {
-          run_program(t.platform, t.state);
+          run_program(t.services, t.state);
         } catch (const GameStop& stop) {
           EXPECT_STREQ(stop.what(), "File not found");
           throw;
@@ -141,9 +141,9 @@ class GameModeTest : public ::testing::TestWithParam<std::pair<const char*, floa
 
 TEST_P(GameModeTest, PrintsModeLinesOverTheBoxAndShowsTheNotice) {
   const auto [mode_key, one_player] = GetParam();
-  TestPlatform t;
+  TestServices t;
   GameOptions options;
-  t.platform.open_screen();
+  t.services.open_screen();
   options.one_player = 7;
   t.host.add_key(0, "1");
   t.host.add_key(ms(10), "3");
@@ -152,8 +152,8 @@ TEST_P(GameModeTest, PrintsModeLinesOverTheBoxAndShowsTheNotice) {
   t.host.add_key(ms(40), "a");
   t.host.add_key(ms(50), "\r");
   t.host.add_key(ms(60), " ");
-  ASSERT_EQ(main_menu(t.platform), MenuChoice::start_cup);
-  ask_game_mode(t.platform, options);
+  ASSERT_EQ(main_menu(t.services), MenuChoice::start_cup);
+  ask_game_mode(t.services, options);
   EXPECT_GE(t.host.now_ns(), ms(60));
   EXPECT_EQ(options.one_player, one_player);
 

@@ -10,10 +10,10 @@
 
 #include "game/player_profile.h"
 #include "menu_stripes.h"
-#include "platform/stop.h"
+#include "runtime/stop.h"
 #include "shell/profiles.h"
 #include "support/shell_support.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -25,7 +25,7 @@ class PlayerSettingsTest : public ::testing::Test {
   void SetUp() override {
     create_profiles_on_first_run();
     load_profiles(players);
-    t.platform.open_screen();
+    t.services.open_screen();
   }
 
   std::vector<std::string> texts() const {
@@ -35,7 +35,7 @@ class PlayerSettingsTest : public ::testing::Test {
   }
 
   TemporaryWorkingDirectory directory_;
-  TestPlatform t;
+  TestServices t;
   std::array<PlayerProfile, 2> players;
 };
 
@@ -50,7 +50,7 @@ TEST_F(PlayerSettingsTest, ShowsItsBoxOverTheStripesAndIgnoresOtherKeys) {
     });
     for (const char* key : {"4", "a", "\x1b", " ", ","}) t.host.add_key(start + ms(10), key);
     t.host.add_key(start + ms(20), "3");
-    player_settings(t.platform, players[player - 1], player);
+    player_settings(t.services, players[player - 1], player);
     EXPECT_TRUE(looked);
     EXPECT_GE(t.host.now_ns(), start + ms(20));
     const std::vector<PrintRecord>& prints = t.host.prints();
@@ -91,7 +91,7 @@ TEST_P(NameEntryTest, StoresTheTypedValueAndWritesItAtOnce) {
   std::string written;
   t.host.add_checkpoint(ms(3), [&](const Screen&) { written = file_bytes(c.file); });
   t.host.add_key(ms(4), "3");
-  player_settings(t.platform, players[c.player - 1], c.player);
+  player_settings(t.services, players[c.player - 1], c.player);
   EXPECT_EQ(players[c.player - 1].name, c.stored);
   EXPECT_EQ(written, std::string(c.stored) + "\r\n");
 
@@ -118,7 +118,7 @@ TEST_F(PlayerSettingsTest, CommaOutsideQuotesIsAskedAgain) {
   type_line(t.host, ms(2), "Ann,Lee");
   type_line(t.host, ms(3), "Bob");
   t.host.add_key(ms(4), "3");
-  player_settings(t.platform, players[0], 1);
+  player_settings(t.services, players[0], 1);
   EXPECT_EQ(players[0].name, "Bob");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "Bob\r\n");
   const std::vector<std::string> all = texts();
@@ -144,7 +144,7 @@ TEST_P(ColourPickerTest, WrapsBothWaysAndSavesOnSpace) {
   for (char key : std::string(GetParam().keys)) t.host.add_key(at += ms(1), std::string(1, key));
   t.host.add_key(at += ms(1), " ");
   t.host.add_key(at += ms(1), "3");
-  player_settings(t.platform, players[1], 2);
+  player_settings(t.services, players[1], 2);
   EXPECT_EQ(players[1].suit_colour, GetParam().colour);
   EXPECT_EQ(players[1].suit_colour_text, GetParam().file);
   EXPECT_EQ(file_bytes("player2/suit2.dat"), std::string(GetParam().file) + "\r\n");
@@ -176,7 +176,7 @@ TEST_F(PlayerSettingsTest, PickerShowsItsTextsAndTheSampleSquare) {
   });
   t.host.add_key(ms(4), " ");
   t.host.add_key(ms(5), "3");
-  player_settings(t.platform, players[0], 1);
+  player_settings(t.services, players[0], 1);
   EXPECT_EQ(sample, 8);
   EXPECT_EQ(beside, 0);
   const std::vector<PrintRecord>& prints = t.host.prints();
@@ -197,7 +197,7 @@ TEST_F(PlayerSettingsTest, WriteIntoAVanishedFolderStopsAndTouchesNothingElse) {
   t.host.add_checkpoint(ms(2), [](const Screen&) { fs::remove_all("player1"); });
   type_line(t.host, ms(3), "Ann");
   try {
-    player_settings(t.platform, players[0], 1);
+    player_settings(t.services, players[0], 1);
     ADD_FAILURE() << "the write did not stop the program";
   } catch (const GameStop& stop) {
     EXPECT_STREQ(stop.what(), "Path not found");

@@ -14,8 +14,8 @@
 
 #include "cup/cup.h"
 #include "game/player_profile.h"
-#include "platform/line_input.h"
-#include "platform/stop.h"
+#include "runtime/line_input.h"
+#include "runtime/stop.h"
 #include "shell/profiles.h"
 #include "support/frame_keys.h"
 #include "support/temp_dir.h"
@@ -188,7 +188,7 @@ TEST(OddSuitColours, ACupRunsWithTheColourLoadedInstead) {
   put_file_bytes("player1/suit1.dat", " 300\r\n");
   put_file_bytes("player2/suit2.dat", " 41.5\r\n");
   TestGame t(ms(16'000));
-  t.platform.open_screen();
+  t.services.open_screen();
   t.state.options.one_player = 0;
 
   // Each player's start, a run without takeoff, and the result accepted; the round's standings
@@ -201,7 +201,7 @@ TEST(OddSuitColours, ACupRunsWithTheColourLoadedInstead) {
     t.host.add_key(start, " ");
     t.host.add_key(start + ms(6'900), " ");
   }
-  EXPECT_THROW(start_cup(t.platform, t.state, load_profiles), TimeLimitReached);
+  EXPECT_THROW(start_cup(t.services, t.state, load_profiles), TimeLimitReached);
 
   EXPECT_EQ(t.state.players[0].suit_colour, 40);
   EXPECT_EQ(t.state.players[1].suit_colour, 41.5f);
@@ -221,7 +221,7 @@ TEST(LongNames, AJumpLandsWhereItWouldWithAShortName) {
     create_profiles_on_first_run();
     put_file_bytes("player1/name1.dat", std::string(length, 'N') + "\r\n");
     TestGame t(ms(7'000));
-    t.platform.open_screen();
+    t.services.open_screen();
     t.state.options.one_player = 0;
     // The start, a takeoff at X = 40, and the result shown until the time limit.
     t.host.add_key(ms(100), " ");
@@ -229,7 +229,7 @@ TEST(LongNames, AJumpLandsWhereItWouldWithAShortName) {
     ticker.set_action(keys_in_frames(t, {{40, " "}}));
     std::string stop = "no stop";
     try {
-      start_cup(t.platform, t.state, load_profiles);
+      start_cup(t.services, t.state, load_profiles);
     } catch (const TimeLimitReached&) {
     } catch (const GameStop& game_stop) {
       stop = game_stop.what();

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/player_profile.h"
-#include "platform/stop.h"
+#include "runtime/stop.h"
 #include "support/child_outcome.h"
 #include "support/file_size_limit.h"
 #include "support/stop_message.h"

@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "platform/default_palette.h"
-#include "platform/font_cp437.h"
-#include "platform/screen.h"
+#include "runtime/default_palette.h"
+#include "runtime/font_cp437.h"
+#include "runtime/screen.h"
 #include "shell/title_letters.h"
 #include "support/shell_support.h"
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -22,30 +22,30 @@ constexpr std::array<int, 51> kFinalBlues{0,  1,  3,  3,  5,  6,  7,  8,  10, 11
 
 class TitleTest : public ::testing::Test {
  protected:
-  void SetUp() override { t.platform.open_screen(); }
-  TestPlatform t;
+  void SetUp() override { t.services.open_screen(); }
+  TestServices t;
 };
 
 TEST_F(TitleTest, LeavesTheBluesOfTheGradientInThePalette) {
-  draw_title(t.platform);
+  draw_title(t.services);
   for (int i = 0; i < 51; ++i) {
-    EXPECT_EQ(t.platform.screen.palette()[200 + i],
+    EXPECT_EQ(t.services.screen.palette()[200 + i],
               (PaletteEntry{0, 0, std::uint8_t(kFinalBlues[i])}))
         << 200 + i;
   }
-  EXPECT_EQ(t.platform.screen.palette()[199], default_palette()[199]);
-  EXPECT_EQ(t.platform.screen.palette()[251], default_palette()[251]);
-  EXPECT_EQ(t.platform.screen.palette()[53], default_palette()[53]);
+  EXPECT_EQ(t.services.screen.palette()[199], default_palette()[199]);
+  EXPECT_EQ(t.services.screen.palette()[251], default_palette()[251]);
+  EXPECT_EQ(t.services.screen.palette()[53], default_palette()[53]);
   // The corners lie beyond the largest ellipse; the centre has the brightest blue.
-  EXPECT_EQ(t.platform.screen.read_pixel(0, 0), 0);
-  EXPECT_EQ(t.platform.screen.read_pixel(319, 199), 0);
-  EXPECT_EQ(t.platform.screen.read_pixel(155, 95), 250);
-  EXPECT_EQ(t.platform.text.colour(), 14);
-  write_screen_shot_if_asked(t.platform.screen, "title");
+  EXPECT_EQ(t.services.screen.read_pixel(0, 0), 0);
+  EXPECT_EQ(t.services.screen.read_pixel(319, 199), 0);
+  EXPECT_EQ(t.services.screen.read_pixel(155, 95), 250);
+  EXPECT_EQ(t.services.text.colour(), 14);
+  write_screen_shot_if_asked(t.services.screen, "title");
 }
 
 TEST_F(TitleTest, BoldPassTurnsEveryGlyphPixelAndGrowsOddColumnRuns) {
-  draw_title(t.platform);
+  draw_title(t.services);
   ASSERT_EQ(t.host.prints().size(), 1u);
   const PrintRecord& title = t.host.prints().front();
   EXPECT_EQ(title.text, " FRAMBERG LEAPERS ");
@@ -55,7 +55,7 @@ TEST_F(TitleTest, BoldPassTurnsEveryGlyphPixelAndGrowsOddColumnRuns) {
 
   // Expected picture of the text from the font: glyph pixels 44, cell background 0, and one
   // more 44 under the last pixel of every vertical run of odd length.
-  const Screen& screen = t.platform.screen;
+  const Screen& screen = t.services.screen;
   for (int x = 88; x < 232; ++x) {
     const Glyph& glyph = FontTable[static_cast<unsigned char>(title.text[(x - 88) / 8])];
     const auto lit = [&](int row) { return row < 8 && (glyph[row] >> (7 - (x - 88) % 8)) & 1; };
@@ -132,9 +132,9 @@ TEST_F(TitleTest, WaitsForSpaceAlone) {
   t.host.add_key(ms(3), "\r");
   t.host.add_key(ms(10), " ");
   t.host.add_key(ms(10), "4");
-  show_title(t.platform);
+  show_title(t.services);
   EXPECT_GE(t.host.now_ns(), ms(10));
-  EXPECT_EQ(t.platform.keys.poll_key(), "4");
+  EXPECT_EQ(t.services.keys.poll_key(), "4");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/stop.h"
+#include "runtime/stop.h"
 
 namespace framberg::test {
 

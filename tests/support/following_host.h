@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/session_keys.h"
-#include "platform/session_timeline.h"
+#include "hosts/headless/headless_host.h"
+#include "runtime/host.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "session/session_keys.h"
+#include "session/session_timeline.h"
 
 namespace framberg::test {
 

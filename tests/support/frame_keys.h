@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "support/test_platform.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 
@@ -67,13 +67,13 @@ class Ticker {
 
 // Hands each key to the keyboard during the rest of its frame, so that the frame whose move
 // brings X to n reads the key given for n.
-inline std::function<void()> keys_in_frames(TestPlatform& t, std::map<int, std::string> keys) {
+inline std::function<void()> keys_in_frames(TestServices& t, std::map<int, std::string> keys) {
   auto counter = std::make_shared<FrameCounter>(t.host);
   auto pending = std::make_shared<std::map<int, std::string>>(std::move(keys));
   return [&t, counter, pending] {
     const int frame = counter->frames();
     while (!pending->empty() && pending->begin()->first <= frame) {
-      t.platform.keys.push(pending->begin()->second);
+      t.services.keys.push(pending->begin()->second);
       pending->erase(pending->begin());
     }
   };

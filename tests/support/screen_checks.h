@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/screen.h"
+#include "runtime/screen.h"
 
 namespace framberg::test {
 

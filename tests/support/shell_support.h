@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display_colour.h"
-#include "platform/headless/headless_host.h"
-#include "platform/screen.h"
+#include "hosts/common/display_colour.h"
+#include "hosts/headless/headless_host.h"
+#include "runtime/screen.h"
 #include "support/temp_dir.h"
 
 namespace framberg::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/stop.h"
+#include "runtime/stop.h"
 
 namespace framberg::test {
 

@@ -1,7 +1,7 @@
 #include "app/headless/bmp_writer.h"
 
-#include "platform/display_colour.h"
-#include "platform/screen.h"
+#include "hosts/common/display_colour.h"
+#include "runtime/screen.h"
 
 namespace framberg {
 namespace {

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "app/headless/bmp_writer.h"
-#include "app/headless/escape_field.h"
-#include "app/headless/key_script.h"
+#include "app/headless/command_line.h"
 #include "app/headless/run_logs.h"
-#include "app/headless/script_file.h"
 #include "app/headless/wav_writer.h"
-#include "platform/command_line.h"
-#include "platform/headless/headless_host.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
-#include "platform/stop.h"
+#include "hosts/headless/headless_host.h"
+#include "runtime/keyboard.h"
+#include "runtime/services.h"
+#include "runtime/stop.h"
+#include "session/escape_field.h"
+#include "session/key_script.h"
+#include "session/script_file.h"
 
 namespace framberg {
 namespace {
@@ -223,7 +223,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
 
   HeadlessHost host(options.until_ns.value_or(script.end_ns + kDefaultRunAfterScriptNs),
                     options.clock);
-  Platform platform(host);
+  Services services(host);
   for (ScriptKey& key : script.keys) {
     host.add_key(key.at_ns, KeyPress{std::move(key.key), key.place_digit});
   }
@@ -239,13 +239,13 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   Outcome outcome = Outcome::ended;
   std::string stop_message;
   try {
-    program(platform);
+    program(services);
   } catch (const GameStop& stop) {
     outcome = Outcome::stopped;
     stop_message = stop.what();
     // Standard error names the file a stop concerns; the screen keeps the game's own words.
     err << "framberg-headless: " << escape_field(stop_report(stop)) << '\n';
-    if (host.display_open()) show_stop_message(platform.text, stop_message);
+    if (host.display_open()) show_stop_message(services.text, stop_message);
   } catch (const TimeLimitReached&) {
     outcome = Outcome::time_limit;
   }

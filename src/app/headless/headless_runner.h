@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace framberg {
 
-struct Platform;
+struct Services;
 
 inline constexpr int kExitEnded = 0;  // also after the time limit
 inline constexpr int kExitStopped = 1;
@@ -43,8 +43,8 @@ class UsageError : public std::runtime_error {
 // Throws UsageError for an unknown option, a missing or malformed value, or a stray argument.
 HeadlessOptions parse_headless_options(std::span<const std::string_view> args);
 
-// The game, run on the platform the runner sets up.
-using GameProgram = std::function<void(Platform&)>;
+// The game, run on the services the runner sets up.
+using GameProgram = std::function<void(Services&)>;
 
 // Runs the program on the virtual clock with the script's keys, in the data folder, writes the
 // shots and the logs into the output folder, and ends standard output with "ended",

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless/escape_field.h"
 #include "app/headless/output_file.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
+#include "session/escape_field.h"
 
 namespace framberg {
 

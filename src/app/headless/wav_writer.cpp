@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/tone_renderer.h"
+#include "hosts/common/tone_renderer.h"
 
 namespace framberg {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/headless/output_file.h"
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace framberg {
 

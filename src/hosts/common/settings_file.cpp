@@ -1,0 +1,119 @@
+#include "hosts/common/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/files.h"
+#include "runtime/stop.h"
+
+namespace framberg {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void take_line(std::string_view line, int number, SettingsRead& read) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  const std::string_view content = trimmed(line);
+  if (content.empty() || content.starts_with('#')) return;
+  const std::size_t equals = content.find('=');
+  if (equals == std::string_view::npos) {
+    read.problems.push_back({number, "no \"=\" in the line", std::string(line)});
+    return;
+  }
+  const std::string_view key = trimmed(content.substr(0, equals));
+  if (key.empty()) {
+    read.problems.push_back({number, "no key before \"=\"", std::string(line)});
+    return;
+  }
+  read.lines.push_back({number, std::string(line), std::string(key),
+                        std::string(trimmed(content.substr(equals + 1)))});
+}
+
+}  // namespace
+
+SettingsRead read_settings_file(const std::string& path) {
+  SettingsRead read;
+  // Non-blocking, so that a pipe in the file's place cannot hang the game.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      read.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno), {}});
+    }
+    return read;
+  }
+  std::string bytes;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    read.problems.push_back({0, "cannot be read: not a plain file", {}});
+  } else {
+    std::string buffer(4096, '\0');
+    while (bytes.size() <= kSettingsFileLimit) {
+      const ::ssize_t count = ::read(fd, buffer.data(), buffer.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        read.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno), {}});
+        bytes.clear();
+        break;
+      }
+      if (count == 0) break;
+      bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+  }
+  ::close(fd);
+  if (bytes.size() > kSettingsFileLimit) {
+    // Only whole lines within the limit count.
+    bytes.resize(kSettingsFileLimit);
+    bytes.resize(bytes.find_last_of('\n') == std::string::npos ? 0 : bytes.find_last_of('\n') + 1);
+    read.problems.push_back({0, "longer than 64 KiB: the rest is left out", {}});
+  }
+  int number = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    take_line(std::string_view(bytes).substr(start, end - start), ++number, read);
+    start = end + 1;
+  }
+  return read;
+}
+
+std::string settings_text(std::string_view heading, const std::vector<SettingsEntry>& entries) {
+  std::string text;
+  for (std::size_t start = 0; start < heading.size();) {
+    const std::size_t end = std::min(heading.find('\n', start), heading.size());
+    text += "# ";
+    text += heading.substr(start, end - start);
+    text += '\n';
+    start = end + 1;
+  }
+  for (const SettingsEntry& entry : entries) {
+    text += entry.key;
+    text += " = ";
+    text += entry.value;
+    text += '\n';
+  }
+  return text;
+}
+
+std::optional<std::string> write_settings_file(const std::string& path, std::string_view text) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) return "cannot make " + folder.string() + ": " + error.message();
+  try {
+    write_whole_file(path, text);
+  } catch (const GameStop& failure) {
+    return failure.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace framberg

@@ -1,0 +1,83 @@
+#include "hosts/sdl/sdl_audio.h"
+
+#include <utility>
+
+namespace framberg {
+
+namespace {
+
+constexpr int kWantedRate = 48000;
+// 256 samples are 5.3 ms at 48000 Hz: with the lead of two buffers the tones sound about
+// 11 ms after the game queues them, plus what the sound system adds.
+constexpr Uint16 kWantedBufferSamples = 256;
+constexpr std::int64_t kLeadBuffers = 2;
+// When nothing sounds and the device clock has drifted this far from the host's, the timeline
+// is set again; nobody hears it.
+constexpr std::int64_t kDriftLimitBuffers = 4;
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::function<std::int64_t()> clock_ns) : clock_ns_(std::move(clock_ns)) {
+  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!subsystem_) return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kWantedRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kWantedBufferSamples;
+  wanted.callback = &SdlAudio::fill;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) return;
+  tones_.emplace(obtained.freq, kLeadBuffers * obtained.samples,
+                 kDriftLimitBuffers * obtained.samples);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::queue(const SoundItem& item) {
+  if (device_ == 0 || item.frequency <= 0) return;
+  SDL_LockAudioDevice(device_);
+  tones_->add(item);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::silence() {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  tones_->silence();
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::pause() {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+}
+
+void SdlAudio::resume(std::int64_t paused_ns) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  paused_ns_ += paused_ns;
+  SDL_UnlockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int length) {
+  static_cast<SdlAudio*>(self)->render(reinterpret_cast<std::int16_t*>(stream),
+                                       length / static_cast<int>(sizeof(std::int16_t)));
+}
+
+void SdlAudio::render(std::int16_t* samples, int count) {
+  tones_->render({samples, static_cast<std::size_t>(count)}, clock_ns_() - paused_ns_);
+  const int level = level_;
+  if (level >= 100) return;
+  // Whole numbers, rounded towards zero alike on both halves of the wave.
+  for (int i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(samples[i] * level / 100);
+}
+
+}  // namespace framberg

@@ -1,0 +1,407 @@
+#include "hosts/sdl/sdl_display.h"
+
+#include <SDL_syswm.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/common/display_colour.h"
+#include "hosts/common/picture_fit.h"
+#include "runtime/stop.h"
+
+namespace framberg {
+namespace {
+
+constexpr int kDisplayTries = 5;
+constexpr Uint32 kDisplayRetryMs = 100;
+
+[[noreturn]] void stop_with_sdl_error(const char* what) {
+  stop(std::string(what) + ": " + SDL_GetError());
+}
+
+// Drivers that show nothing on any screen.
+bool invisible_driver(std::string_view name) {
+  for (const std::string_view invisible : {"offscreen", "dummy", "evdev"}) {
+    if (name.size() == invisible.size() &&
+        SDL_strncasecmp(name.data(), invisible.data(), invisible.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Why no visible driver started, in the terms a user sets: the display variables.
+std::string missing_display() {
+  const std::string x11 = environment("DISPLAY");
+  if (!x11.empty()) return "cannot open display " + x11;
+  const std::string wayland = environment("WAYLAND_DISPLAY");
+  if (!wayland.empty()) return "cannot open Wayland display " + wayland;
+  return "DISPLAY is not set";
+}
+
+std::uint32_t argb(const PaletteEntry& entry) {
+  return 0xFF000000U | (std::uint32_t{eight_bit_intensity(entry.red)} << 16) |
+         (std::uint32_t{eight_bit_intensity(entry.green)} << 8) |
+         std::uint32_t{eight_bit_intensity(entry.blue)};
+}
+
+// A GPU this process can draw with: a DRM render node it may open.
+bool render_node_usable() {
+  DIR* folder = opendir("/dev/dri");
+  if (folder == nullptr) return false;
+  bool usable = false;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.rfind("renderD", 0) == 0 && access(("/dev/dri/" + name).c_str(), R_OK | W_OK) == 0) {
+      usable = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return usable;
+}
+
+// Whether the X server lets its clients render on the GPU (DRI3 or DRI2). Xvfb, Xvnc and
+// displays across the network offer neither, and GL there is Mesa's software renderer. Xlib is
+// asked through SDL's own copy of it, so the game needs no link to it.
+bool x_server_renders_direct(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (xlib == nullptr) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool direct = false;
+  for (const char* extension : {"DRI3", "DRI2"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (query != nullptr && query(info.info.x11.display, extension, &opcode, &event, &error)) {
+      direct = true;
+      break;
+    }
+  }
+  SDL_UnloadObject(xlib);
+  return direct;
+}
+
+// Whether to draw through an SDL renderer. A user's SDL_RENDER_DRIVER names one, and is obeyed;
+// a user's SDL_FRAMEBUFFER_ACCELERATION is for the window's surface, and SDL obeys it there.
+// Otherwise a renderer only on a real GPU: on the window's surface SDL would itself put a GL
+// renderer behind it, so that is ruled out where GL could only be software.
+bool use_renderer(SDL_Window* window) {
+  if (!environment("SDL_RENDER_DRIVER").empty()) return true;
+  if (!environment("SDL_FRAMEBUFFER_ACCELERATION").empty()) return false;
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const bool gpu = render_node_usable() && (driver != "x11" || x_server_renders_direct(window));
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return gpu;
+}
+
+}  // namespace
+
+void start_video() {
+  // The desktop entry's StartupWMClass names this class: a copy of the program under another
+  // name must still match it. SDL reads it only from the environment; a value the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", "framberg", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "framberg", 0);
+  if (!environment("SDL_VIDEODRIVER").empty()) {
+    // Asked for by name: whatever it is, and SDL's own message if it fails.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) stop_with_sdl_error("No display");
+    return;
+  }
+  // In SDL's order, each visible driver alone; the hint outranks an empty SDL_VIDEODRIVER. A
+  // display server that is busy (many programs connecting at once) may refuse a connection for a
+  // moment: a named display is tried a few times before it counts as missing.
+  const int tries = environment("DISPLAY").empty() ? 1 : kDisplayTries;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    if (attempt > 0) SDL_Delay(kDisplayRetryMs);
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const char* driver = SDL_GetVideoDriver(i);
+      if (driver == nullptr || invisible_driver(driver)) continue;
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    }
+  }
+  stop("No display: " + missing_display());
+}
+
+void check_display() {
+  // Left open for the window to come: it then needs no second connection to the display.
+  start_video();
+}
+
+SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
+    : scale_(settings.scale), full_screen_(settings.full_screen) {
+  start_video();
+  SDL_Rect display{0, 0, 960, 720};
+  SDL_GetDisplayBounds(0, &display);
+  // The window goes within the area that panels leave free.
+  SDL_Rect usable = display;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = display;
+  // A size remembered from a larger screen is cut to this one.
+  const WindowSize size = settings.window_size
+                              ? WindowSize{std::min(settings.window_size->width, usable.w),
+                                           std::min(settings.window_size->height, usable.h)}
+                              : first_window_size(usable.w, usable.h);
+  windowed_ = {usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2,
+               size.width, size.height};
+  window_ = full_screen_ ? SDL_CreateWindow(title, display.x, display.y, display.w, display.h,
+                                            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE)
+                         : SDL_CreateWindow(title, windowed_.x, windowed_.y, windowed_.w,
+                                            windowed_.h, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) stop_with_sdl_error("No window");
+  if (use_renderer(window_)) {
+    // No vsync: presenting must never block the game's clock.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) stop_with_sdl_error("No renderer");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+    if (texture_ == nullptr) stop_with_sdl_error("No texture");
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  } else if (SDL_GetWindowSurface(window_) == nullptr) {
+    stop_with_sdl_error("No window surface");
+  }
+  SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
+  SDL_StartTextInput();
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDisplay::toggle_full_screen() {
+  full_screen_ = !full_screen_;
+  if (full_screen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    cover_display();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  // The pointer is only in the way over a full-screen picture.
+  SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
+  stale_ = true;
+}
+
+WindowSize SdlDisplay::windowed_size() const {
+  if (full_screen_) return {windowed_.w, windowed_.h};
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
+}
+
+void SdlDisplay::cover_display() {
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+bool SdlDisplay::minimised() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool SdlDisplay::differs_from_shown(const Screen& screen) const {
+  return stale_ || screen.pixels() != shown_pixels_ || screen.palette() != shown_palette_;
+}
+
+PictureRect SdlDisplay::fit(int width, int height) const {
+  return scale_ == Scale::integer ? fit_picture_integer(width, height) : fit_picture(width, height);
+}
+
+void SdlDisplay::present(const Screen& screen) {
+  if (renderer_ == nullptr) {
+    // Without a surface (a window being remade) nothing is shown; the next change draws all.
+    if (!present_to_surface(screen)) stale_ = true;
+    return;
+  }
+  shown_pixels_ = screen.pixels();
+  shown_palette_ = screen.palette();
+  stale_ = false;
+  present_rendered();
+}
+
+void SdlDisplay::present_rendered() {
+  std::array<std::uint32_t, 256> colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(shown_palette_[i]);
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) == 0) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                   static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* source = shown_pixels_.data() + y * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[source[x]];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PictureRect placed = fit(width, height);
+  const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+  SDL_Texture* sharp = scale_ == Scale::sharp ? sharp_texture(target) : nullptr;
+  if (sharp != nullptr) {
+    SDL_SetRenderTarget(renderer_, sharp);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, sharp != nullptr ? sharp : texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+namespace {
+
+// The picture's pixels that differ between two screens, as rectangles: the screen is cut into
+// blocks, and the changed blocks of each band of rows are joined along the band.
+constexpr int kBlockWidth = 16;
+constexpr int kBlockHeight = 8;
+
+std::vector<PictureRect> changed_blocks(
+    const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& shown,
+    const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& next) {
+  std::vector<PictureRect> changed;
+  for (int top = 0; top < kScreenHeight; top += kBlockHeight) {
+    std::array<bool, kScreenWidth / kBlockWidth> blocks{};
+    for (int y = top; y < top + kBlockHeight; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+      if (std::equal(shown.begin() + row, shown.begin() + row + kScreenWidth, next.begin() + row)) {
+        continue;
+      }
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (shown[row + x] != next[row + x])
+          blocks[static_cast<std::size_t>(x / kBlockWidth)] = true;
+      }
+    }
+    for (std::size_t block = 0; block < blocks.size();) {
+      if (!blocks[block]) {
+        ++block;
+        continue;
+      }
+      const std::size_t first = block;
+      while (block < blocks.size() && blocks[block]) ++block;
+      changed.push_back({static_cast<int>(first) * kBlockWidth, top,
+                         static_cast<int>(block - first) * kBlockWidth, kBlockHeight});
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+bool SdlDisplay::present_to_surface(const Screen& screen) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
+  const bool whole = stale_ || surface != drawn_surface_ || surface->w != drawn_width_ ||
+                     surface->h != drawn_height_ || screen.palette() != shown_palette_;
+  // Scaled straight into the window's pixels when they are 8 bits a colour, else into a 32-bit
+  // copy that SDL converts.
+  const SDL_PixelFormat* format = surface->format;
+  const bool direct =
+      format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+  SDL_Surface* canvas = surface;
+  if (!direct) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (staging_ == nullptr) return false;
+    }
+    canvas = staging_;
+  }
+  PictureColours colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const PaletteEntry& entry = screen.palette()[i];
+    colours[i] = SDL_MapRGB(canvas->format, eight_bit_intensity(entry.red),
+                            eight_bit_intensity(entry.green), eight_bit_intensity(entry.blue));
+  }
+  const PictureRect placed = fit(surface->w, surface->h);
+  const PictureFilter filter =
+      scale_ == Scale::sharp ? PictureFilter::sharp : PictureFilter::nearest;
+  std::vector<PictureRect> areas;
+  if (whole) {
+    areas.push_back({0, 0, surface->w, surface->h});
+  } else {
+    for (const PictureRect& block : changed_blocks(shown_pixels_, screen.pixels())) {
+      areas.push_back(scaled_area(filter, placed, block));
+    }
+  }
+
+  if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return false;
+  if (whole) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+  const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
+                           canvas->w, canvas->h};
+  for (const PictureRect& area : areas) {
+    scale_picture(screen.pixels(), colours, filter, placed, area, target);
+  }
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+
+  std::vector<SDL_Rect> rects;
+  for (const PictureRect& area : areas) {
+    if (area.width > 0 && area.height > 0)
+      rects.push_back({area.x, area.y, area.width, area.height});
+  }
+  if (!direct) {
+    for (SDL_Rect& rect : rects) {
+      SDL_Rect to = rect;
+      SDL_BlitSurface(staging_, &rect, surface, &to);
+    }
+  }
+  if (!rects.empty() &&
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+    return false;
+  }
+  shown_pixels_ = screen.pixels();
+  shown_palette_ = screen.palette();
+  stale_ = false;
+  drawn_surface_ = surface;
+  drawn_width_ = surface->w;
+  drawn_height_ = surface->h;
+  return true;
+}
+
+SDL_Texture* SdlDisplay::sharp_texture(const SDL_Rect& target) {
+  const int width = kScreenWidth * std::max(1, target.w / kScreenWidth);
+  const int height = kScreenHeight * std::max(1, target.h / kScreenHeight);
+  if (sharp_ != nullptr && width == sharp_width_ && height == sharp_height_) return sharp_;
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  sharp_ = nullptr;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
+    return nullptr;
+  }
+  sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                             height);
+  if (sharp_ == nullptr) return nullptr;
+  // The whole factor is drawn nearest; only the last fraction is blended.
+  SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+  sharp_width_ = width;
+  sharp_height_ = height;
+  return sharp_;
+}
+
+}  // namespace framberg

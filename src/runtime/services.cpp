@@ -1,0 +1,16 @@
+#include "runtime/services.h"
+
+namespace framberg {
+
+Services::Services(Host& host_in)
+    : host(host_in), text(screen, host_in), keys(host_in), sound(host_in) {
+  host.attach(screen, keys);
+}
+
+void Services::open_screen() {
+  screen.reset();
+  text.reset();
+  host.open_display();
+}
+
+}  // namespace framberg

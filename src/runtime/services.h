@@ -1,0 +1,31 @@
+#pragma once
+
+#include "runtime/host.h"
+#include "runtime/keyboard.h"
+#include "runtime/random.h"
+#include "runtime/screen.h"
+#include "runtime/sound.h"
+#include "runtime/text.h"
+
+namespace framberg {
+
+// The screen, text, keyboard, sound and random services, wired to one host.
+struct Services {
+  explicit Services(Host& host_in);
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  // Switches the display on: every pixel 0, the default palette, cursor at row 1, column 1,
+  // text colour 15.
+  void open_screen();
+  void seed_random() { random.seed_random(host.time_of_day()); }
+
+  Host& host;
+  Screen screen;
+  Text text;
+  Keyboard keys;
+  Sound sound;
+  Random random;
+};
+
+}  // namespace framberg

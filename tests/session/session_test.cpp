@@ -1,0 +1,248 @@
+// Recording and playing a session on the game's own timeline: what a host following the real
+// clock gives the game must be what HeadlessHost gives it for the same keys.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/headless_host.h"
+#include "runtime/key_codes.h"
+#include "runtime/services.h"
+#include "session/game_timeline.h"
+#include "session/session_keys.h"
+#include "session/session_recorder.h"
+#include "support/following_host.h"
+#include "support/test_services.h"
+
+namespace framberg {
+namespace {
+
+using test::FollowingHost;
+using test::ms;
+
+std::string lines_of(const std::vector<PrintRecord>& prints) {
+  std::string lines;
+  for (const PrintRecord& print : prints) {
+    lines += std::to_string(print.at_ns) + " " + std::to_string(print.row) + " " +
+             std::to_string(print.column) + " " + print.text + "\n";
+  }
+  return lines;
+}
+
+// A small game with the kinds of loop the real one has: a menu that idles until a key, a seed
+// from the time of day, paced frames that look for a key each frame, and a key loop that draws
+// every time round.
+void small_game(Services& p) {
+  p.open_screen();
+  const auto say = [&p](const std::string& text) {
+    p.text.locate_text(1, 1);
+    p.text.print_text(text, false);
+  };
+  for (int menu = 0; menu < 2; ++menu) {
+    say("menu " + std::to_string(menu));
+    std::string key;
+    while ((key = p.keys.poll_key()).empty()) {
+    }
+    say("chose " + key);
+  }
+  p.seed_random();
+  say("seed " + std::to_string(p.random.state()));
+  for (int frame = 0; frame < 40; ++frame) {
+    p.sound.play_tone(0, 0.4F);
+    p.sound.play_tone(0, 0.0001F);
+    if (const KeyPress press = p.keys.poll_press(); !press.key.empty() || press.place_digit != 0) {
+      say("frame " + std::to_string(frame) + " " + press.key + press.place_digit);
+    }
+  }
+  for (int round = 0;; ++round) {
+    p.screen.plot_pixel(static_cast<float>(round % 320), 5, 4);
+    if (!p.keys.poll_key().empty()) break;
+  }
+  say("the end");
+}
+
+SessionPlayback a_recording() {
+  SessionPlayback playback;
+  playback.presses = {{ms(2500), {"a", 0}},       {ms(2500), {"&", '1'}},
+                      {2'900'000'003, {"", '2'}}, {ms(3400), {std::string(kKeySpace), 0}},
+                      {ms(3800), {"x", 0}},       {ms(9000), {"z", 0}}};
+  playback.clocks = {{ms(1000), {7, 8, 9, 10}}, {ms(2900), {21, 22, 23, 24}}};
+  playback.end_ns = ms(9500);
+  return playback;
+}
+
+std::vector<PrintRecord> headless_prints(const SessionPlayback& playback) {
+  test::TestServices t(ms(60'000));
+  for (const auto& press : playback.presses) t.host.add_key(press.at_ns, press.press);
+  for (const auto& clock : playback.clocks) t.host.add_clock(clock.at_ns, clock.time);
+  try {
+    small_game(t.services);
+  } catch (const TimeLimitReached&) {
+    ADD_FAILURE() << "the headless game did not end";
+  }
+  return t.host.prints();
+}
+
+TEST(SessionTest, APlayedRecordingGivesTheGameWhatHeadlessHostGivesIt) {
+  const SessionPlayback playback = a_recording();
+  FollowingHost host(SessionKeys(playback, std::nullopt));
+  Services services(host);
+  small_game(services);
+  EXPECT_EQ(lines_of(host.prints()), lines_of(headless_prints(playback)));
+  // The chosen keys, the recording's time of day and the frame of each press.
+  EXPECT_NE(lines_of(host.prints()).find("chose &"), std::string::npos);
+}
+
+TEST(SessionTest, APlayersSessionRecordedOnTheRealClockReplaysOnHeadlessHost) {
+  // Presses at real times, two in one moment and one that a busy frame loop picks up late.
+  const std::vector<FollowingHost::LivePress> live = {{ms(700), {"q", 0}},
+                                                      {ms(1900), {"&", '1'}},
+                                                      {ms(1900), {"w", 0}},
+                                                      {ms(2100.5), {"", '4'}},
+                                                      {ms(2300), {std::string(kKeyUp), 0}},
+                                                      {ms(4000), {"e", 0}}};
+  std::string text;
+  SessionRecorder recorder([&text](std::string_view line) { text += line; });
+  FollowingHost host(SessionKeys(std::nullopt, std::move(recorder)), live);
+  Services services(host);
+  small_game(services);
+  host.end();
+
+  // Read the lines back (the script reader itself is the app's): wait, key, place and clock.
+  SessionPlayback playback;
+  std::int64_t at = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    const auto name_to_key = [](const std::string& name) {
+      for (const NamedKey& named : NamedKeyTable) {
+        if (named.name == name) return std::string(named.key);
+      }
+      return name;
+    };
+    if (line.starts_with("wait ")) {
+      const std::string number = line.substr(5);
+      const std::size_t point = number.find('.');
+      std::string fraction = point == std::string::npos ? "" : number.substr(point + 1);
+      fraction.resize(6, '0');
+      at += std::stoll(number.substr(0, point)) * kNsPerMs + std::stoll(fraction);
+    } else if (line.starts_with("key ")) {
+      playback.presses.push_back({at, {name_to_key(line.substr(4)), 0}});
+    } else if (line.starts_with("place ")) {
+      playback.presses.push_back(
+          {at, {line.size() > 8 ? name_to_key(line.substr(8)) : "", line[6]}});
+    } else if (line.starts_with("clock ")) {
+      const auto field = [&line](std::size_t at_char) {
+        return std::stoi(line.substr(at_char, 2));
+      };
+      playback.clocks.push_back({at, {field(6), field(9), field(12), field(15)}});
+    }
+  }
+  ASSERT_EQ(playback.presses.size(), live.size()) << text;
+  ASSERT_EQ(playback.clocks.size(), 1U) << text;
+  EXPECT_EQ(lines_of(host.prints()), lines_of(headless_prints(playback))) << text;
+  // The menus idled in real time: the game's clock is near the real one, never ahead.
+  EXPECT_LE(host.prints().back().at_ns, host.real_ns());
+  EXPECT_GT(playback.presses.front().at_ns, ms(600));
+}
+
+TEST(SessionTest, TheRecorderWritesWaitsToTheNanosecondAndNamesEveryKey) {
+  std::string text;
+  SessionRecorder recorder([&text](std::string_view line) { text += line; });
+  recorder.clock(0, {9, 5, 0, 7});
+  recorder.press(ms(20.6), {std::string(kKeySpace), 0});
+  recorder.press(ms(20.6), {"#", 0});
+  recorder.press(1'020'600'001, {"\x82", 0});  // é in code page 437
+  recorder.press(ms(1021), {"&", '1'});
+  recorder.press(ms(1021), {"", '0'});
+  recorder.press(ms(1021), {std::string(FunctionKeyTable[11]), 0});
+  recorder.press(ms(1021), {"\x01", 0});
+  recorder.end(ms(1500));
+  recorder.end(ms(1500));
+  EXPECT_EQ(text,
+            "clock 09:05:00.07\n"
+            "wait 20.6\n"
+            "key SPACE\n"
+            "key #\n"
+            "wait 1000.000001\n"
+            "key \xC3\xA9\n"
+            "wait 0.399999\n"
+            "place 1 &\n"
+            "place 0\n"
+            "key F12\n"
+            "# a key no script line names\n"
+            "wait 479\n"
+            "# the session ends here\n");
+}
+
+TEST(SessionTest, ThePlayersPressesWaitForALaterMomentAndAreDroppedWhileARecordingPlays) {
+  test::TestServices t;
+  Keyboard& keyboard = t.services.keys;
+  {
+    SessionKeys keys(std::nullopt, std::nullopt);
+    EXPECT_FALSE(keys.deliver(ms(1), keyboard));
+    keys.press({"a", 0});
+    // A replay would already have delivered a press logged at 1 ms at the point just passed.
+    EXPECT_FALSE(keys.deliver(ms(1), keyboard));
+    EXPECT_TRUE(keys.deliver(ms(1.01), keyboard));
+    EXPECT_EQ(keyboard.poll_key(), "a");
+    EXPECT_EQ(keys.time_of_day(ms(2), [] { return TimeOfDay{1, 2, 3, 4}; }).seconds, 3);
+  }
+  SessionPlayback playback;
+  playback.presses = {{ms(10), {"r", 0}}};
+  playback.clocks = {{ms(5), {6, 7, 8, 9}}};
+  playback.end_ns = ms(20);
+  SessionKeys keys(playback, std::nullopt);
+  const auto real = [] { return TimeOfDay{1, 2, 3, 4}; };
+  EXPECT_EQ(keys.time_of_day(ms(4), real).hours, 0) << "before the first clock line";
+  EXPECT_EQ(keys.time_of_day(ms(5), real).hours, 6);
+  keys.press({"p", 0});
+  EXPECT_EQ(keys.next_event_ns(), ms(10));
+  EXPECT_FALSE(keys.deliver(ms(9), keyboard));
+  EXPECT_TRUE(keys.deliver(ms(10), keyboard));
+  EXPECT_EQ(keyboard.poll_key(), "r");
+  EXPECT_EQ(keys.next_event_ns(), std::nullopt);
+  keys.press({"p", 0});
+  EXPECT_FALSE(keys.deliver(ms(15), keyboard)) << "the recording plays up to its end";
+  EXPECT_EQ(keys.time_of_day(ms(19), real).hours, 6);
+  keys.press({"n", 0});
+  EXPECT_TRUE(keys.deliver(ms(20), keyboard));
+  EXPECT_EQ(keyboard.poll_key(), "n");
+  EXPECT_TRUE(keyboard.empty());
+  EXPECT_EQ(keys.time_of_day(ms(21), real).hours, 1);
+}
+
+TEST(SessionTest, TheGamesClockFollowsTheRealOneAndAnIdleLoopCatchesUpToTheNextEvent) {
+  Screen screen;
+  GameTimeline timeline;
+  timeline.keep_up(ms(100));
+  // Drawing took 3 ms of real time before the wait: it ends 3 ms later.
+  EXPECT_EQ(timeline.wait_end(ms(20), ms(103)), ms(123));
+  timeline.reach(ms(20));
+  EXPECT_EQ(timeline.wait_end(ms(10), ms(124)), ms(124)) << "a wait already over";
+  // Two quiet polls one by one, then polls up to the real clock, stopping at the next event.
+  timeline.idle(ms(130), &screen, true, std::nullopt);
+  timeline.idle(ms(130), &screen, true, std::nullopt);
+  EXPECT_EQ(timeline.now_ns(), ms(20) + 2 * kEmptyPollNs);
+  timeline.idle(ms(130), &screen, true, ms(25.005));
+  EXPECT_EQ(timeline.now_ns(), 25'010'000) << "the first poll at or after it";
+  timeline.idle(ms(1000), &screen, true, std::nullopt);
+  EXPECT_EQ(timeline.now_ns(), ms(1000) - timeline.offset_ns());
+  // A loop that asks for anything else goes on 0.01 ms a poll.
+  const std::int64_t before = timeline.now_ns();
+  for (int i = 0; i < 4; ++i) {
+    timeline.touch();
+    timeline.idle(ms(5000), &screen, true, std::nullopt);
+  }
+  EXPECT_EQ(timeline.now_ns(), before + 4 * kEmptyPollNs);
+  // So does one whose screen changes, and one with keys waiting.
+  for (int i = 0; i < 4; ++i) {
+    screen.plot_pixel(static_cast<float>(i), 0, 3);
+    timeline.idle(ms(5000), &screen, true, std::nullopt);
+  }
+  EXPECT_EQ(timeline.now_ns(), before + 8 * kEmptyPollNs);
+}
+
+}  // namespace
+}  // namespace framberg
