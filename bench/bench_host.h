@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "runtime/host.h"
 
@@ -22,7 +21,6 @@ class InstantHost : public Host {
   void queue_sound(const SoundItem&) override {}
   void silence_sound() override {}
   TimeOfDay time_of_day() override { return {}; }
-  void on_print(int, int, int, std::string_view) override {}
 
  private:
   std::int64_t now_ns_ = 0;

@@ -20,7 +20,7 @@ declare -A allowed=(
   [cup]="cup jump scene game runtime"
   [shell]="shell cup jump scene game runtime"
   [session]="session runtime"
-  [hosts/common]="hosts/common runtime"
+  [hosts/common]="hosts/common session runtime"
   [hosts/headless]="hosts/headless session runtime"
   [hosts/sdl]="hosts/sdl hosts/common session runtime"
   [hosts/web]="hosts/web hosts/common session runtime"
@@ -96,15 +96,18 @@ sdl_flags=$(pkg-config --cflags sdl2 2>/dev/null || true)
 check_header() {
   local header=$1 cxx=$2 flags=$3
   local includes=(-Isrc -Itests)
+  # Named once: the compiler's side of the pipe runs in a subshell of its own.
+  local log
+  log=$(mktemp)
   # shellcheck disable=SC2086
   if ! echo "#include \"${header#src/}\"" |
-    "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra "${includes[@]}" $flags -x c++ - 2>/tmp/check_layers.$$.$BASHPID; then
+    "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra "${includes[@]}" $flags -x c++ - 2>"$log"; then
     echo "$header does not compile on its own:" >&2
-    head -n 5 /tmp/check_layers.$$.$BASHPID >&2
-    rm -f /tmp/check_layers.$$.$BASHPID
+    head -n 5 "$log" >&2
+    rm -f "$log"
     return 1
   fi
-  rm -f /tmp/check_layers.$$.$BASHPID
+  rm -f "$log"
 }
 export -f check_header
 if ! find src -name '*.h' | LC_ALL=C sort |

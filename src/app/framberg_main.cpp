@@ -138,12 +138,13 @@ int main(int argc, char** argv) {
       }
       host.use_session(framberg::SessionKeys(std::move(playback), std::move(recorder)));
     }
+    framberg::Services services(host);
     if (transcript) {
       host.on_each_print([file = transcript.get()](const framberg::PrintRecord& print) {
         file->write(framberg::transcript_row(print));
       });
+      services.text.observe_prints(&host);
     }
-    framberg::Services services(host);
     try {
       enter_data_folder(options.data_dir);
       framberg::run_game(services);

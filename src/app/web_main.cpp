@@ -7,6 +7,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/headless/headless_runner.h"
 #include "app/headless/run_logs.h"
@@ -15,12 +17,35 @@
 #include "runtime/stop.h"
 #include "session/key_script.h"
 #include "session/script_file.h"
+#include "session/session_keys.h"
 #include "session/session_recorder.h"
 #include "shell/program.h"
 
 namespace {
 
 framberg::WebHost* g_host = nullptr;
+
+// What the page's test hooks read: every print, with the page's time of it; the session as a key
+// script, recorded as it goes; the game's and the page's time of each key it delivered.
+struct PageLog {
+  std::vector<framberg::PrintRecord> prints;
+  std::vector<std::int64_t> print_page_ns;
+  std::string keys;
+  struct KeyTimes {
+    std::int64_t game_ns;
+    std::int64_t page_ns;
+  };
+  std::vector<KeyTimes> key_times;
+};
+PageLog g_log;
+
+// Each line of the key script as the recorder writes it; a key's line notes when it came.
+void log_key_line(std::string_view line) {
+  g_log.keys += line;
+  if (line.starts_with("key ") || line.starts_with("place ") || line.starts_with("# a key")) {
+    g_log.key_times.push_back({g_host->session_ns(), framberg::WebHost::page_ns()});
+  }
+}
 
 EM_JS(int, page_clock_parameter, (char* buffer, int size), {
   const value = new URLSearchParams(location.search).get("clock") || "";
@@ -52,39 +77,6 @@ std::optional<framberg::TimeOfDay> clock_parameter() {
   return clock;
 }
 
-// The session so far as a key script, into `recorder`: each key, and each time of day a seed
-// read where it differs from the one before, at its time on the game's clock.
-void record_session(framberg::SessionRecorder& recorder) {
-  const auto& keys = g_host->keys();
-  const auto& clocks = g_host->clocks();
-  std::size_t next_key = 0;
-  std::size_t next_clock = 0;
-  std::optional<framberg::TimeOfDay> in_force;
-  while (next_key < keys.size() || next_clock < clocks.size()) {
-    // A key and a seed at the same time keep the order they came in: the key that starts a cup
-    // comes before the seed it makes.
-    const bool key_first =
-        next_clock == clocks.size() ||
-        (next_key < keys.size() && keys[next_key].at_ns <= clocks[next_clock].at_ns);
-    if (key_first) {
-      const auto& key = keys[next_key++];
-      recorder.press(key.at_ns, {key.key, key.place_digit});
-    } else {
-      const auto& clock = clocks[next_clock++];
-      if (in_force == clock.time) continue;
-      recorder.clock(clock.at_ns, clock.time);
-      in_force = clock.time;
-    }
-  }
-}
-
-std::string session_script() {
-  std::string text;
-  framberg::SessionRecorder recorder([&text](std::string_view line) { text += line; });
-  record_session(recorder);
-  return text;
-}
-
 std::string page_script() {
   std::string text(static_cast<std::size_t>(page_script_bytes()) + 1, '\0');
   page_script_copy(text.data(), static_cast<int>(text.size()));
@@ -105,8 +97,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* framberg_transcript() {
   static std::string text;
   text.clear();
-  if (g_host == nullptr) return text.c_str();
-  for (const auto& print : g_host->prints()) text += framberg::transcript_row(print);
+  for (const auto& print : g_log.prints) text += framberg::transcript_row(print);
   return text.c_str();
 }
 
@@ -115,14 +106,12 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_transcript() {
 EMSCRIPTEN_KEEPALIVE const char* framberg_clock_log() {
   static std::string text;
   text.clear();
-  if (g_host == nullptr) return text.c_str();
-  const auto& prints = g_host->prints();
-  for (std::size_t i = 0; i < prints.size(); ++i) {
-    text += "print " + framberg::script_milliseconds(prints[i].at_ns) + ' ' +
-            framberg::script_milliseconds(g_host->print_page_ns()[i]) + '\n';
+  for (std::size_t i = 0; i < g_log.prints.size(); ++i) {
+    text += "print " + framberg::script_milliseconds(g_log.prints[i].at_ns) + ' ' +
+            framberg::script_milliseconds(g_log.print_page_ns[i]) + '\n';
   }
-  for (const auto& key : g_host->keys()) {
-    text += "key " + framberg::script_milliseconds(key.at_ns) + ' ' +
+  for (const auto& key : g_log.key_times) {
+    text += "key " + framberg::script_milliseconds(key.game_ns) + ' ' +
             framberg::script_milliseconds(key.page_ns) + '\n';
   }
   return text.c_str();
@@ -130,17 +119,12 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_clock_log() {
 
 // The game's clock now, in ms.
 EMSCRIPTEN_KEEPALIVE double framberg_game_ms() {
-  return g_host == nullptr ? 0 : static_cast<double>(g_host->now_ns()) / framberg::kNsPerMs;
+  return g_host == nullptr ? 0 : static_cast<double>(g_host->session_ns()) / framberg::kNsPerMs;
 }
 
 // The keys and the seeds' times of day of the session so far as a key script:
 // framberg-headless plays it again.
-EMSCRIPTEN_KEEPALIVE const char* framberg_key_log() {
-  static std::string text;
-  text.clear();
-  if (g_host != nullptr) text = session_script();
-  return text.c_str();
-}
+EMSCRIPTEN_KEEPALIVE const char* framberg_key_log() { return g_log.keys.c_str(); }
 
 // The session so far as the page saves it: the key log, running on to the game's time now, so
 // that a page playing it hands over to the player where this one is.
@@ -148,10 +132,8 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_session_file() {
   static std::string text;
   text.clear();
   if (g_host == nullptr) return text.c_str();
-  text = "# A session of FRAMBERG LEAPERS, saved by its web page.\n";
-  framberg::SessionRecorder recorder([](std::string_view line) { text += line; });
-  record_session(recorder);
-  recorder.end(g_host->now_ns());
+  text = "# A session of FRAMBERG LEAPERS, saved by its web page.\n" + g_log.keys +
+         g_host->recording_ending();
   return text.c_str();
 }
 
@@ -171,17 +153,29 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_check_script() {
 int main() {
   // The profiles live in the browser's storage, mounted here by the page.
   if (::chdir("/data") != 0) std::cerr << "framberg: no storage for the profiles\n";
-  framberg::WebHost host(clock_parameter());
+  const std::optional<framberg::TimeOfDay> clock = clock_parameter();
+  framberg::WebHost host(clock);
   g_host = &host;
-  framberg::Services services(host);
+  std::optional<framberg::SessionPlayback> playback;
   if (page_script_bytes() > 0) {
     try {
-      host.play(recording_of(page_script()));
-      page_play_started();
+      playback = recording_of(page_script());
+      // Before its first clock line, as framberg-headless --clock plays it.
+      if (clock) playback->first_time = *clock;
     } catch (const framberg::KeyScriptError& error) {
       page_play_refused(error.what());
     }
   }
+  const bool playing = playback.has_value();
+  host.use_session(
+      framberg::SessionKeys(std::move(playback), framberg::SessionRecorder(log_key_line)));
+  if (playing) page_play_started();
+  host.on_each_print([](const framberg::PrintRecord& print) {
+    g_log.prints.push_back(print);
+    g_log.print_page_ns.push_back(framberg::WebHost::page_ns());
+  });
+  framberg::Services services(host);
+  services.text.observe_prints(&host);
   try {
     framberg::run_game(services);
   } catch (const framberg::GameStop& stop) {

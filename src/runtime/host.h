@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace framberg {
 
@@ -20,7 +19,7 @@ struct SoundItem {
   int frequency = 0;
 };
 
-// One print_text call as a host records it: when, where its first character went, in which
+// One print_text call as a transcript records it: when, where its first character went, in which
 // colour, and its text.
 struct PrintRecord {
   std::int64_t at_ns = 0;
@@ -66,9 +65,6 @@ class Host {
 
   // Only used to seed the random numbers.
   virtual TimeOfDay time_of_day() = 0;
-
-  // One print_text call: where its first character went, in which colour, and its text.
-  virtual void on_print(int row, int column, int colour, std::string_view text) = 0;
 };
 
 }  // namespace framberg

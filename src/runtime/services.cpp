@@ -2,8 +2,7 @@
 
 namespace framberg {
 
-Services::Services(Host& host_in)
-    : host(host_in), text(screen, host_in), keys(host_in), sound(host_in) {
+Services::Services(Host& host_in) : host(host_in), text(screen), keys(host_in), sound(host_in) {
   host.attach(screen, keys);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "runtime/font_cp437.h"
-#include "runtime/host.h"
 #include "runtime/number_format.h"
+#include "runtime/print_observer.h"
 #include "runtime/screen.h"
 #include "runtime/screen_arguments.h"
 
@@ -16,7 +16,7 @@ constexpr int kCellSize = 8;
 
 }  // namespace
 
-Text::Text(Screen& screen, Host& host) : screen_(screen), host_(host) {}
+Text::Text(Screen& screen) : screen_(screen) {}
 
 void Text::clear_screen() {
   screen_.clear();
@@ -40,7 +40,7 @@ void Text::print_text(std::string_view text, bool line_end) {
   if (text.size() > cells_left && column_ != 1) {
     next_row();
   }
-  host_.on_print(row_, column_, colour(), text);
+  if (observer_ != nullptr) observer_->on_print(row_, column_, colour(), text);
   for (const char character : text) {
     draw_glyph(static_cast<unsigned char>(character));
     if (++column_ > kTextColumns) {

@@ -6,7 +6,7 @@
 namespace framberg {
 
 class Screen;
-class Host;
+class PrintObserver;
 
 inline constexpr int kTextRows = 25;
 inline constexpr int kTextColumns = 40;
@@ -15,7 +15,7 @@ inline constexpr int kTextColumns = 40;
 // Characters are code page 437 bytes.
 class Text {
  public:
-  Text(Screen& screen, Host& host);
+  explicit Text(Screen& screen);
 
   // Every pixel 0, cursor to row 1, column 1; palette and text colour unchanged.
   void clear_screen();
@@ -25,6 +25,8 @@ class Text {
   void print_text(float number, bool line_end);
   // Cursor back to row 1, column 1 and text colour 15 (open_screen).
   void reset();
+  // From now on every print_text call is told to `observer` (none: to nobody).
+  void observe_prints(PrintObserver* observer) { observer_ = observer; }
 
   int row() const { return row_; }
   int column() const { return column_; }
@@ -35,7 +37,7 @@ class Text {
   void draw_glyph(unsigned char code);
 
   Screen& screen_;
-  Host& host_;
+  PrintObserver* observer_ = nullptr;
   int row_ = 1;
   int column_ = 1;
 };

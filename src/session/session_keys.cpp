@@ -18,12 +18,20 @@ void SessionKeys::press(KeyPress press) {
   held_.push_back(std::move(press));
 }
 
-bool SessionKeys::deliver(std::int64_t now_ns, Keyboard& keyboard) {
-  bool delivered = false;
+void SessionKeys::add_press(std::int64_t at_ns, KeyPress press) {
+  playback_->presses.push_back({at_ns, std::move(press)});
+}
+
+void SessionKeys::add_clock(std::int64_t at_ns, TimeOfDay time) {
+  playback_->clocks.push_back({at_ns, time});
+}
+
+std::size_t SessionKeys::deliver(std::int64_t now_ns, Keyboard& keyboard) {
+  std::size_t delivered = 0;
   const auto hand_over = [&](KeyPress press) {
     if (recorder_) recorder_->press(now_ns, press);
     keyboard.push(std::move(press));
-    delivered = true;
+    ++delivered;
   };
   if (playback_) {
     auto& presses = playback_->presses;
@@ -45,16 +53,8 @@ bool SessionKeys::deliver(std::int64_t now_ns, Keyboard& keyboard) {
 }
 
 TimeOfDay SessionKeys::time_of_day(std::int64_t now_ns, const std::function<TimeOfDay()>& real) {
-  TimeOfDay time;
-  if (playing(now_ns)) {
-    // Before the recording's first clock line, the time framberg-headless tells by default.
-    for (const SessionPlayback::Clock& clock : playback_->clocks) {
-      if (clock.at_ns > now_ns) break;
-      time = clock.time;
-    }
-  } else {
-    time = real();
-  }
+  const TimeOfDay time =
+      playing(now_ns) ? time_of_day_at(playback_->clocks, now_ns, playback_->first_time) : real();
   if (recorder_) recorder_->clock(now_ns, time);
   return time;
 }
@@ -66,6 +66,10 @@ std::optional<std::int64_t> SessionKeys::next_event_ns() const {
 
 void SessionKeys::end(std::int64_t now_ns) {
   if (recorder_) recorder_->end(now_ns);
+}
+
+std::string SessionKeys::recording_ending(std::int64_t now_ns) const {
+  return recorder_ ? recorder_->ending(now_ns) : std::string();
 }
 
 }  // namespace framberg

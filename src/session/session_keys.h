@@ -5,35 +5,22 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/keyboard.h"
+#include "session/session_playback.h"
 #include "session/session_recorder.h"
 
 namespace framberg {
 
-// A recorded session to play: key presses and times of day on the game's clock, in time order.
-struct SessionPlayback {
-  struct Press {
-    std::int64_t at_ns = 0;
-    KeyPress press;
-  };
-  struct Clock {
-    std::int64_t at_ns = 0;
-    TimeOfDay time;
-  };
-  std::vector<Press> presses;
-  std::vector<Clock> clocks;
-  std::int64_t end_ns = 0;  // the recording's time after its last line
-};
-
-// Where a host on a GameTimeline gets the keys it hands the game, and what it records of them.
-// The keys reach the game only where framberg-headless delivers keys (at the end of a wait and
-// at a poll), so that each lands in the same round of the game's loop when the session is played
-// again:
+// Where a host gets the keys it hands the game, and what it records of them. The keys reach the
+// game only at the end of a wait and at a poll, so that each lands in the same round of the
+// game's loop whenever the session is played again:
 // - a recording being played delivers each press at the first such point at or after its time,
-//   and tells the time of day it holds; the player's own presses are dropped meanwhile;
+//   and tells the time of day it holds in force (time_of_day_at); the player's own presses are
+//   dropped meanwhile;
 // - once it has ended (or without one) the player's presses are held until the next such point
 //   whose time is later than the last one's (a replay would deliver a press logged at that time
 //   there already), and the real time of day is told;
@@ -44,16 +31,23 @@ class SessionKeys {
 
   // A press from the player, at any moment.
   void press(KeyPress press);
-  // A point where keys are delivered, at the game's time now_ns. Returns whether any was.
-  bool deliver(std::int64_t now_ns, Keyboard& keyboard);
+  // More of the recording being played, after all of it so far.
+  void add_press(std::int64_t at_ns, KeyPress press);
+  void add_clock(std::int64_t at_ns, TimeOfDay time);
+  // A point where keys are delivered, at the game's time now_ns. Returns how many were.
+  std::size_t deliver(std::int64_t now_ns, Keyboard& keyboard);
   // The time of day the game reads at now_ns; `real` is asked only when no recording is playing.
   TimeOfDay time_of_day(std::int64_t now_ns, const std::function<TimeOfDay()>& real);
   // When the next press of the recording falls due, while one is playing.
   std::optional<std::int64_t> next_event_ns() const;
+  // It was made with a recording to play.
+  bool has_playback() const { return playback_.has_value(); }
   // The recording still decides the keys at now_ns.
   bool playing(std::int64_t now_ns) const;
   // The session ends at now_ns: the recording's time runs up to it.
   void end(std::int64_t now_ns);
+  // What end(now_ns) would add to the recording, if there is one.
+  std::string recording_ending(std::int64_t now_ns) const;
 
  private:
   std::optional<SessionPlayback> playback_;

@@ -55,10 +55,16 @@ void SessionRecorder::clock(std::int64_t at_ns, const TimeOfDay& time) {
   line(at_ns, "clock " + script_clock_time(time));
 }
 
+std::string SessionRecorder::ending(std::int64_t at_ns) const {
+  if (at_ns <= written_ns_) return {};
+  return "wait " + script_milliseconds(at_ns - written_ns_) + "\n# the session ends here\n";
+}
+
 void SessionRecorder::end(std::int64_t at_ns) {
-  if (at_ns <= written_ns_) return;
-  wait_until(at_ns);
-  sink_("# the session ends here\n");
+  const std::string text = ending(at_ns);
+  if (text.empty()) return;
+  sink_(text);
+  written_ns_ = at_ns;
 }
 
 void SessionRecorder::line(std::int64_t at_ns, const std::string& text) {

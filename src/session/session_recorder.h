@@ -25,6 +25,9 @@ class SessionRecorder {
   void clock(std::int64_t at_ns, const TimeOfDay& time);
   // The session ended here: the script's time runs up to it.
   void end(std::int64_t at_ns);
+  // What end(at_ns) would write, leaving the recording open: the script so far, played, hands
+  // over to the player at at_ns.
+  std::string ending(std::int64_t at_ns) const;
 
  private:
   void line(std::int64_t at_ns, const std::string& text);

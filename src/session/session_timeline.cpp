@@ -41,6 +41,12 @@ SoundItem SessionTimeline::on_real_clock(const SoundItem& item, std::int64_t rea
   return {item.start_ns + offset, item.end_ns + offset, item.frequency};
 }
 
+std::optional<std::int64_t> SessionTimeline::next_event_real_ns() const {
+  const std::optional<std::int64_t> next = keys_.next_event_ns();
+  if (!next) return std::nullopt;
+  return *next + timeline_.offset_ns();
+}
+
 void SessionTimeline::deliver(Keyboard& keyboard) {
   if (keys_.deliver(timeline_.now_ns(), keyboard)) timeline_.touch();
 }

@@ -91,12 +91,13 @@ TEST(SessionReplayTest, ACupRecordedOnTheRealClockReplaysPrintForPrint) {
       live, ms(40'000));
   {
     Services services(host);
+  services.text.observe_prints(&host);
     try {
       run_game(services);
       ADD_FAILURE() << "the game ended by itself";
     } catch (const TimeLimitReached&) {
     }
-    host.end();
+    host.end_session();
   }
   const KeyScript script = parse_key_script(text);
   ASSERT_EQ(script.keys.size(), live.size()) << text;

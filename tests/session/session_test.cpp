@@ -1,15 +1,21 @@
 // Recording and playing a session on the game's own timeline: what a host following the real
-// clock gives the game must be what HeadlessHost gives it for the same keys.
+// clock (the real wiring of the window's and the page's hosts, on a clock the test moves) gives the
+// game must be what HeadlessHost gives it for the same keys.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "hosts/common/pacing.h"
 #include "hosts/headless/headless_host.h"
 #include "runtime/key_codes.h"
 #include "runtime/services.h"
 #include "session/game_timeline.h"
+#include "session/key_script.h"
+#include "session/script_file.h"
 #include "session/session_keys.h"
 #include "session/session_recorder.h"
 #include "support/following_host.h"
@@ -21,6 +27,8 @@ namespace {
 using test::FollowingHost;
 using test::ms;
 
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+
 std::string lines_of(const std::vector<PrintRecord>& prints) {
   std::string lines;
   for (const PrintRecord& print : prints) {
@@ -31,8 +39,9 @@ std::string lines_of(const std::vector<PrintRecord>& prints) {
 }
 
 // A small game with the kinds of loop the real one has: a menu that idles until a key, a seed
-// from the time of day, paced frames that look for a key each frame, and a key loop that draws
-// every time round.
+// from the time of day, paced frames that look for a key each frame, a key loop that draws
+// every time round, and one that prints the same text every time round, which changes nothing on
+// the screen but is seen in the transcript.
 void small_game(Services& p) {
   p.open_screen();
   const auto say = [&p](const std::string& text) {
@@ -60,15 +69,20 @@ void small_game(Services& p) {
     if (!p.keys.poll_key().empty()) break;
   }
   say("the end");
+  do {
+    say("the end");
+  } while (p.keys.poll_key().empty());
 }
 
 SessionPlayback a_recording() {
   SessionPlayback playback;
-  playback.presses = {{ms(2500), {"a", 0}},       {ms(2500), {"&", '1'}},
-                      {2'900'000'003, {"", '2'}}, {ms(3400), {std::string(kKeySpace), 0}},
-                      {ms(3800), {"x", 0}},       {ms(9000), {"z", 0}}};
+  playback.presses = {{ms(2500), {"a", 0}},
+                      {ms(2500), {"&", '1'}},
+                      {2'900'000'003, {"", '2'}},
+                      {ms(3400), {std::string(kKeySpace), 0}},
+                      {ms(3800), {"x", 0}}};
   playback.clocks = {{ms(1000), {7, 8, 9, 10}}, {ms(2900), {21, 22, 23, 24}}};
-  playback.end_ns = ms(9500);
+  playback.end_ns = ms(3800);
   return playback;
 }
 
@@ -84,68 +98,58 @@ std::vector<PrintRecord> headless_prints(const SessionPlayback& playback) {
   return t.host.prints();
 }
 
-TEST(SessionTest, APlayedRecordingGivesTheGameWhatHeadlessHostGivesIt) {
+// The window's wiring and the page's: the same rules of the game's clock, other sleeps.
+struct HostPacing {
+  const char* name;
+  Pacing pacing;
+  friend void PrintTo(const HostPacing& host, std::ostream* out) { *out << host.name; }
+};
+
+class RealClockSessionTest : public testing::TestWithParam<HostPacing> {};
+
+TEST_P(RealClockSessionTest, APlayedRecordingGivesTheGameWhatHeadlessHostGivesIt) {
   const SessionPlayback playback = a_recording();
-  FollowingHost host(SessionKeys(playback, std::nullopt));
+  FollowingHost host(SessionKeys(playback, std::nullopt), {}, kNoLimit, GetParam().pacing);
   Services services(host);
+  services.text.observe_prints(&host);
   small_game(services);
   EXPECT_EQ(lines_of(host.prints()), lines_of(headless_prints(playback)));
   // The chosen keys, the recording's time of day and the frame of each press.
   EXPECT_NE(lines_of(host.prints()).find("chose &"), std::string::npos);
+  EXPECT_EQ(host.playbacks_ended(), 1);
 }
 
-TEST(SessionTest, APlayersSessionRecordedOnTheRealClockReplaysOnHeadlessHost) {
+TEST_P(RealClockSessionTest, APlayersSessionRecordedOnTheRealClockReplaysOnHeadlessHost) {
   // Presses at real times, two in one moment and one that a busy frame loop picks up late.
   const std::vector<FollowingHost::LivePress> live = {{ms(700), {"q", 0}},
                                                       {ms(1900), {"&", '1'}},
                                                       {ms(1900), {"w", 0}},
                                                       {ms(2100.5), {"", '4'}},
                                                       {ms(2300), {std::string(kKeyUp), 0}},
-                                                      {ms(4000), {"e", 0}}};
+                                                      {ms(4000), {"e", 0}},
+                                                      {ms(4050), {"f", 0}}};
   std::string text;
   SessionRecorder recorder([&text](std::string_view line) { text += line; });
-  FollowingHost host(SessionKeys(std::nullopt, std::move(recorder)), live);
+  FollowingHost host(SessionKeys(std::nullopt, std::move(recorder)), live, kNoLimit,
+                     GetParam().pacing);
   Services services(host);
+  services.text.observe_prints(&host);
   small_game(services);
-  host.end();
+  host.end_session();
 
-  // Read the lines back (the script reader itself is the app's): wait, key, place and clock.
-  SessionPlayback playback;
-  std::int64_t at = 0;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = text.substr(start, end - start);
-    const auto name_to_key = [](const std::string& name) {
-      for (const NamedKey& named : NamedKeyTable) {
-        if (named.name == name) return std::string(named.key);
-      }
-      return name;
-    };
-    if (line.starts_with("wait ")) {
-      const std::string number = line.substr(5);
-      const std::size_t point = number.find('.');
-      std::string fraction = point == std::string::npos ? "" : number.substr(point + 1);
-      fraction.resize(6, '0');
-      at += std::stoll(number.substr(0, point)) * kNsPerMs + std::stoll(fraction);
-    } else if (line.starts_with("key ")) {
-      playback.presses.push_back({at, {name_to_key(line.substr(4)), 0}});
-    } else if (line.starts_with("place ")) {
-      playback.presses.push_back(
-          {at, {line.size() > 8 ? name_to_key(line.substr(8)) : "", line[6]}});
-    } else if (line.starts_with("clock ")) {
-      const auto field = [&line](std::size_t at_char) {
-        return std::stoi(line.substr(at_char, 2));
-      };
-      playback.clocks.push_back({at, {field(6), field(9), field(12), field(15)}});
-    }
-  }
+  const SessionPlayback playback = playback_of(parse_key_script(text));
   ASSERT_EQ(playback.presses.size(), live.size()) << text;
   ASSERT_EQ(playback.clocks.size(), 1U) << text;
   EXPECT_EQ(lines_of(host.prints()), lines_of(headless_prints(playback))) << text;
   // The menus idled in real time: the game's clock is near the real one, never ahead.
-  EXPECT_LE(host.prints().back().at_ns, host.real_ns());
+  EXPECT_LE(host.prints().back().at_ns, host.real_clock_ns());
   EXPECT_GT(playback.presses.front().at_ns, ms(600));
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, RealClockSessionTest,
+                         testing::Values(HostPacing{"Window", kWindowPacing},
+                                         HostPacing{"Page", kPagePacing}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SessionTest, TheRecorderWritesWaitsToTheNanosecondAndNamesEveryKey) {
   std::string text;

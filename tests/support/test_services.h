@@ -13,7 +13,9 @@ namespace framberg::test {
 struct TestServices {
   explicit TestServices(std::int64_t until_ns = std::numeric_limits<std::int64_t>::max(),
                         TimeOfDay clock = {})
-      : host(until_ns, clock), services(host) {}
+      : host(until_ns, clock), services(host) {
+    services.text.observe_prints(&host);
+  }
 
   HeadlessHost host;
   Services services;

@@ -224,6 +224,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   HeadlessHost host(options.until_ns.value_or(script.end_ns + kDefaultRunAfterScriptNs),
                     options.clock);
   Services services(host);
+  services.text.observe_prints(&host);
   for (ScriptKey& key : script.keys) {
     host.add_key(key.at_ns, KeyPress{std::move(key.key), key.place_digit});
   }

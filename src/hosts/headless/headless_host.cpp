@@ -1,28 +1,39 @@
 #include "hosts/headless/headless_host.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <utility>
 
 #include "runtime/keyboard.h"
 
 namespace framberg {
+namespace {
+
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+// A session whose keys are all given in advance and that never hands over to a player.
+SessionPlayback given_keys(TimeOfDay clock) {
+  SessionPlayback playback;
+  playback.end_ns = kNever;
+  playback.first_time = clock;
+  return playback;
+}
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(std::int64_t until_ns, TimeOfDay clock)
-    : until_ns_(until_ns), clock_(clock) {}
+    : until_ns_(until_ns), keys_(given_keys(clock), std::nullopt) {}
 
 void HeadlessHost::add_key(std::int64_t at_ns, std::string key) {
   add_key(at_ns, KeyPress{std::move(key)});
 }
 
 void HeadlessHost::add_key(std::int64_t at_ns, KeyPress press) {
-  keys_.push_back({at_ns, std::move(press)});
+  keys_.add_press(at_ns, std::move(press));
+  ++keys_added_;
 }
 
-void HeadlessHost::add_clock(std::int64_t at_ns, TimeOfDay clock) {
-  clocks_.push_back({at_ns, clock});
-}
+void HeadlessHost::add_clock(std::int64_t at_ns, TimeOfDay clock) { keys_.add_clock(at_ns, clock); }
 
 void HeadlessHost::add_checkpoint(std::int64_t at_ns, std::function<void(const Screen&)> action) {
   checkpoints_.push_back({at_ns, std::move(action)});
@@ -36,12 +47,12 @@ void HeadlessHost::attach(const Screen& screen, Keyboard& keys) {
 
 std::int64_t HeadlessHost::now_ns() {
   something_happened();
-  return now_ns_;
+  return clock_.now_ns();
 }
 
 void HeadlessHost::wait_until(std::int64_t t_ns) {
   something_happened();
-  if (t_ns > now_ns_) advance_to(t_ns);
+  if (t_ns > clock_.now_ns()) advance_to(t_ns);
   deliver_due_keys();
 }
 
@@ -50,31 +61,20 @@ void HeadlessHost::poll_events() {
   deliver_due_keys();
 }
 
-// Each empty poll moves the clock on by kEmptyPollNs; a key loop seen idling is moved on to its
-// next event at once.
 void HeadlessHost::idle() {
   const bool keys_empty = keyboard_ == nullptr || keyboard_->empty();
-  const std::int64_t polls = quiet_.empty_poll(screen_, keys_empty) ? polls_to_next_event() : 1;
-  const std::int64_t room = std::numeric_limits<std::int64_t>::max() - now_ns_;
-  advance_to(polls > room / kEmptyPollNs ? std::numeric_limits<std::int64_t>::max()
-                                         : now_ns_ + polls * kEmptyPollNs);
+  const std::optional<std::int64_t> next = next_event_ns();
+  // With nothing ever to come, the polls go on one by one.
+  advance_to(clock_.after_polls(clock_.empty_polls(screen_, keys_empty, next, next ? kNever : 1)));
 }
 
-std::int64_t HeadlessHost::polls_to_next_event() const {
-  // The first poll at or after t_ns.
-  const auto polls_until = [this](std::int64_t t_ns) -> std::int64_t {
-    return t_ns <= now_ns_ ? 1 : (t_ns - now_ns_ - 1) / kEmptyPollNs + 1;
-  };
-  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
-  std::int64_t polls = kNever;
-  if (next_key_ < keys_.size()) polls = std::min(polls, polls_until(keys_[next_key_].at_ns));
-  if (next_checkpoint_ < checkpoints_.size()) {
-    polls = std::min(polls, polls_until(checkpoints_[next_checkpoint_].at_ns));
-  }
-  // The first poll past the limit, which stops the clock at the limit itself.
-  if (until_ns_ != kNever) polls = std::min(polls, (until_ns_ - now_ns_) / kEmptyPollNs + 1);
-  // With nothing ever to come, the polls go on one by one as they always did.
-  return polls == kNever ? 1 : polls;
+std::optional<std::int64_t> HeadlessHost::next_event_ns() const {
+  std::optional<std::int64_t> next = keys_.next_event_ns();
+  const auto consider = [&next](std::int64_t t_ns) { next = next ? std::min(*next, t_ns) : t_ns; };
+  if (next_checkpoint_ < checkpoints_.size()) consider(checkpoints_[next_checkpoint_].at_ns);
+  // The first poll past the limit stops the clock at the limit itself.
+  if (until_ns_ != kNever) consider(until_ns_ + 1);
+  return next;
 }
 
 void HeadlessHost::queue_sound(const SoundItem& item) {
@@ -85,33 +85,30 @@ void HeadlessHost::queue_sound(const SoundItem& item) {
 void HeadlessHost::silence_sound() {
   something_happened();
   // A tone cut short ends now.
-  for (auto& item : sounds_) item.end_ns = std::min(item.end_ns, std::max(item.start_ns, now_ns_));
+  const std::int64_t now = clock_.now_ns();
+  for (auto& item : sounds_) item.end_ns = std::min(item.end_ns, std::max(item.start_ns, now));
 }
 
 TimeOfDay HeadlessHost::time_of_day() {
   something_happened();
-  // The last one set at or before now.
-  const auto after = std::upper_bound(
-      clocks_.begin(), clocks_.end(), now_ns_,
-      [](std::int64_t t_ns, const TimedClock& timed) { return t_ns < timed.at_ns; });
-  return after == clocks_.begin() ? clock_ : std::prev(after)->clock;
+  return keys_.time_of_day(clock_.now_ns(), [] { return TimeOfDay{}; });
 }
 
 void HeadlessHost::on_print(int row, int column, int colour, std::string_view text) {
   something_happened();
-  prints_.push_back({now_ns_, row, column, colour, std::string(text)});
+  prints_.push_back({clock_.now_ns(), row, column, colour, std::string(text)});
 }
 
 void HeadlessHost::advance_to(std::int64_t t_ns) {
   const bool past_limit = t_ns > until_ns_;
-  now_ns_ = past_limit ? until_ns_ : t_ns;
+  clock_.move_to(past_limit ? until_ns_ : t_ns);
   run_due_checkpoints();
   if (past_limit) throw TimeLimitReached{};
 }
 
 void HeadlessHost::run_due_checkpoints() {
   while (next_checkpoint_ < checkpoints_.size() &&
-         checkpoints_[next_checkpoint_].at_ns <= now_ns_) {
+         checkpoints_[next_checkpoint_].at_ns <= clock_.now_ns()) {
     // Advance first: an action may itself look at the host.
     auto& checkpoint = checkpoints_[next_checkpoint_++];
     something_happened();
@@ -121,10 +118,10 @@ void HeadlessHost::run_due_checkpoints() {
 
 void HeadlessHost::deliver_due_keys() {
   if (keyboard_ == nullptr) return;
-  while (next_key_ < keys_.size() && keys_[next_key_].at_ns <= now_ns_) {
-    something_happened();
-    keyboard_->push(keys_[next_key_++].press);
-  }
+  const std::size_t delivered = keys_.deliver(clock_.now_ns(), *keyboard_);
+  if (delivered == 0) return;
+  something_happened();
+  keys_delivered_ += delivered;
 }
 
 }  // namespace framberg

@@ -4,24 +4,27 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/keyboard.h"
+#include "runtime/print_observer.h"
 #include "runtime/screen.h"
-#include "session/clock_rules.h"
-#include "session/quiet_loop.h"
+#include "session/game_clock.h"
+#include "session/session_keys.h"
 
 namespace framberg {
 
 // The virtual clock reached the run's time limit before the game ended by itself.
 struct TimeLimitReached {};
 
-// A host with a virtual clock and key presses given in advance: drawing takes no time, waits
-// move the clock, and every print and sound item is recorded. A game that only spins on an empty
-// key buffer is moved on to its next event at once (see QuietLoop), so hours in a menu cost no
-// time.
-class HeadlessHost : public Host {
+// A host with a virtual clock and key presses given in advance: the game's clock (GameClock)
+// moves only when the game waits or polls, keys are delivered as a played session delivers them
+// (SessionKeys), and every sound item is recorded, and every print once the host is made the
+// prints' observer. A game that only spins on an empty key buffer is moved on to its next event
+// at once, so hours in a menu cost no time.
+class HeadlessHost : public Host, public PrintObserver {
  public:
   explicit HeadlessHost(std::int64_t until_ns = std::numeric_limits<std::int64_t>::max(),
                         TimeOfDay clock = {});
@@ -51,18 +54,10 @@ class HeadlessHost : public Host {
   bool display_open() const { return display_open_; }
   const std::vector<PrintRecord>& prints() const { return prints_; }
   const std::vector<SoundItem>& sounds() const { return sounds_; }
-  std::size_t keys_pending() const { return keys_.size() - next_key_; }
+  std::size_t keys_pending() const { return keys_added_ - keys_delivered_; }
   const Screen* screen() const { return screen_; }
 
  private:
-  struct TimedKey {
-    std::int64_t at_ns;
-    KeyPress press;
-  };
-  struct TimedClock {
-    std::int64_t at_ns;
-    TimeOfDay clock;
-  };
   struct Checkpoint {
     std::int64_t at_ns;
     std::function<void(const Screen&)> action;
@@ -72,24 +67,22 @@ class HeadlessHost : public Host {
   void run_due_checkpoints();
   void deliver_due_keys();
   // The game asked the host for something other than an empty poll.
-  void something_happened() { quiet_.touch(); }
-  // How many empty polls from now on bring the next key, checkpoint or the time limit.
-  std::int64_t polls_to_next_event() const;
+  void something_happened() { clock_.touch(); }
+  // The next key, checkpoint or the first moment past the time limit, if any is to come.
+  std::optional<std::int64_t> next_event_ns() const;
 
   std::int64_t until_ns_;
-  TimeOfDay clock_;
-  std::vector<TimedClock> clocks_;
-  std::int64_t now_ns_ = 0;
+  GameClock clock_;
+  SessionKeys keys_;
+  std::size_t keys_added_ = 0;
+  std::size_t keys_delivered_ = 0;
   bool display_open_ = false;
   const Screen* screen_ = nullptr;
   Keyboard* keyboard_ = nullptr;
-  std::vector<TimedKey> keys_;
-  std::size_t next_key_ = 0;
   std::vector<Checkpoint> checkpoints_;
   std::size_t next_checkpoint_ = 0;
   std::vector<PrintRecord> prints_;
   std::vector<SoundItem> sounds_;
-  QuietLoop quiet_;
 };
 
 }  // namespace framberg

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_host.h"
+#include "runtime/print_observer.h"
 #include "runtime/services.h"
 #include "shell/program.h"
 #include "support/temp_dir.h"
@@ -39,7 +40,7 @@ struct Step {
 // The pads' player: a Host that hands every call to the window host, watching what the game
 // prints and how it waits, and works the virtual pads as each step's moment comes. A push is
 // held until the window host has looked at its events, then let go.
-class PadPlayer : public Host {
+class PadPlayer : public Host, public PrintObserver {
  public:
   explicit PadPlayer(SdlHost& host) : host_(host), start_(std::chrono::steady_clock::now()) {}
 
@@ -167,6 +168,7 @@ TEST(GamepadCup, APlayerWithOnlyPadsPlaysTheFirstRoundAndQuits) {
   SdlHost window;
   PadPlayer player(window);
   Services services(player);
+  services.text.observe_prints(&player);
   std::optional<VirtualPad> first;
   std::optional<VirtualPad> second;
   // A push of a button when the game shows a text and waits for a key, or after some frames.
