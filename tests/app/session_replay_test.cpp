@@ -91,7 +91,7 @@ TEST(SessionReplayTest, ACupRecordedOnTheRealClockReplaysPrintForPrint) {
       live, ms(40'000));
   {
     Services services(host);
-  services.text.observe_prints(&host);
+    services.text.observe_prints(&host);
     try {
       run_game(services);
       ADD_FAILURE() << "the game ended by itself";
