@@ -22,6 +22,8 @@ namespace {
 
 framberg::WebHost* g_host = nullptr;
 
+constexpr const char* kDataFolder = "/data";
+
 EM_JS(int, page_clock_parameter, (char* buffer, int size), {
   const value = new URLSearchParams(location.search).get("clock") || "";
   stringToUTF8(value, buffer, size);
@@ -170,10 +172,10 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_check_script() {
 
 int main() {
   // The profiles live in the browser's storage, mounted here by the page.
-  if (::chdir("/data") != 0) std::cerr << "framberg: no storage for the profiles\n";
+  if (::access(kDataFolder, X_OK) != 0) std::cerr << "framberg: no storage for the profiles\n";
   framberg::WebHost host(clock_parameter());
   g_host = &host;
-  framberg::Services services(host);
+  framberg::Services services(host, framberg::Files(kDataFolder));
   if (page_script_bytes() > 0) {
     try {
       host.play(recording_of(page_script()));

@@ -87,7 +87,7 @@ std::vector<PrintRecord> headless_prints(const SessionPlayback& playback) {
 TEST(SessionTest, APlayedRecordingGivesTheGameWhatHeadlessHostGivesIt) {
   const SessionPlayback playback = a_recording();
   FollowingHost host(SessionKeys(playback, std::nullopt));
-  Services services(host);
+  Services services(host, Files("."));
   small_game(services);
   EXPECT_EQ(lines_of(host.prints()), lines_of(headless_prints(playback)));
   // The chosen keys, the recording's time of day and the frame of each press.
@@ -105,7 +105,7 @@ TEST(SessionTest, APlayersSessionRecordedOnTheRealClockReplaysOnHeadlessHost) {
   std::string text;
   SessionRecorder recorder([&text](std::string_view line) { text += line; });
   FollowingHost host(SessionKeys(std::nullopt, std::move(recorder)), live);
-  Services services(host);
+  Services services(host, Files("."));
   small_game(services);
   host.end();
 

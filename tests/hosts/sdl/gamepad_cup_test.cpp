@@ -163,10 +163,10 @@ TEST(GamepadCup, APlayerWithOnlyPadsPlaysTheFirstRoundAndQuits) {
   // SDL holds pad events back from a program without the keyboard's focus, which the dummy
   // display never gives.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  TemporaryWorkingDirectory data_folder;
+  TemporaryDirectory data_folder;
   SdlHost window;
   PadPlayer player(window);
-  Services services(player);
+  Services services(player, Files(data_folder.path().string()));
   std::optional<VirtualPad> first;
   std::optional<VirtualPad> second;
   // A push of a button when the game shows a text and waits for a key, or after some frames.
