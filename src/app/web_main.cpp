@@ -10,6 +10,7 @@
 
 #include "app/headless/headless_runner.h"
 #include "app/headless/run_logs.h"
+#include "hosts/web/indexed_db_flush.h"
 #include "hosts/web/web_host.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
@@ -175,7 +176,8 @@ int main() {
   if (::access(kDataFolder, X_OK) != 0) std::cerr << "framberg: no storage for the profiles\n";
   framberg::WebHost host(clock_parameter());
   g_host = &host;
-  framberg::Services services(host, framberg::Files(kDataFolder));
+  framberg::IndexedDbFlush flush;
+  framberg::Services services(host, framberg::Files(kDataFolder, &flush));
   if (page_script_bytes() > 0) {
     try {
       host.play(recording_of(page_script()));
