@@ -24,7 +24,7 @@ constexpr double kFrameRestSeconds = 0.020597;
 // parts per million.
 void BM_FrameWork(benchmark::State& state, float offset_x, float offset_y, float phase) {
   bench::InstantHost host;
-  Services services(host);
+  Services services(host, Files("."));
   GameState game;
   services.open_screen();
   game.cup.jumper_name = "ANNA";

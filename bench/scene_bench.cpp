@@ -14,7 +14,7 @@ namespace {
 
 void BM_ComposeScene(benchmark::State& state) {
   bench::InstantHost host;
-  Services services(host);
+  Services services(host, Files("."));
   services.open_screen();
   GameState game;
   game.cup.jumper_name = "ANNA";

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     }
   }
   framberg::SdlHost host(settings);
-  framberg::Services services(host);
+  framberg::Services services(host, framberg::Files("."));
   auto game = std::make_unique<framberg::GameState>();
   try {
     services.open_screen();

@@ -41,7 +41,7 @@ class StartupProbeHost : public framberg::SdlHost {
 int main(int argc, char** argv) {
   const std::int64_t start_ns = argc > 1 ? std::strtoll(argv[1], nullptr, 10) : wall_clock_ns();
   StartupProbeHost host;
-  framberg::Services services(host);
+  framberg::Services services(host, framberg::Files("."));
   try {
     framberg::run_game(services);
   } catch (const framberg::QuitRequested&) {

@@ -49,7 +49,7 @@ class TimedSdlHost : public SdlHost {
 // The window with the game's screen in it, opened once for all the cases.
 struct OpenWindow {
   TimedSdlHost host;
-  Services services{host};
+  Services services{host, Files(".")};
   std::unique_ptr<GameState> game = std::make_unique<GameState>();
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 void BM_DrawTitle(benchmark::State& state) {
   bench::InstantHost host;
-  Services services(host);
+  Services services(host, Files("."));
   services.open_screen();
   for (auto _ : state) {
     // At start-up the title is drawn on a cleared screen.

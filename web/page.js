@@ -327,35 +327,12 @@ Module.page = (function () {
     }
   });
 
-  // ---- The profiles: in IndexedDB, read before the game starts and written back right after
-  // each save (every save ends by renaming its new file into place).
-  let saving = false;
-  let saveAgain = false;
-  function save() {
-    if (saving) {
-      saveAgain = true;
-      return;
-    }
-    saving = true;
-    FS.syncfs(false, (error) => {
-      if (error) console.warn("framberg: the profiles could not be stored:", error);
-      saving = false;
-      framberg.saves++;
-      if (saveAgain) {
-        saveAgain = false;
-        save();
-      }
-    });
-  }
+  // ---- The profiles: in IndexedDB, read before the game starts; the game writes them back
+  // after each save (src/hosts/web/indexed_db_flush.cpp).
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
-    const rename = FS.rename;
-    FS.rename = (from, to) => {
-      rename(from, to);
-      save();
-    };
     findSession();
     addRunDependency("profiles");
     FS.syncfs(true, (error) => {

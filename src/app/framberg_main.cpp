@@ -55,17 +55,17 @@ void show_stop(framberg::SdlHost& host, framberg::Services& services, const std:
   }
 }
 
-// The game keeps its profiles in the working folder: makes the data folder, with its parents,
-// and works there.
-void enter_data_folder(const std::optional<std::string>& data_dir) {
-  const std::optional<std::string> folder =
-      framberg::data_folder(data_dir, framberg::process_environment());
+// Makes the data folder the game keeps its profiles in, with its parents; a stop when there is
+// none to be had or its files cannot be reached.
+void make_data_folder(const std::optional<std::string>& folder) {
   if (!folder) {
     framberg::stop("HOME is not set and the user database names no home folder");
   }
   std::error_code error;
   std::filesystem::create_directories(*folder, error);
-  if (!error && ::chdir(folder->c_str()) != 0) error.assign(errno, std::generic_category());
+  if (!error && ::access(folder->c_str(), X_OK) != 0) {
+    error.assign(errno, std::generic_category());
+  }
   if (error) framberg::stop("Cannot use the data folder: " + error.message(), *folder);
 }
 
@@ -138,7 +138,11 @@ int main(int argc, char** argv) {
       }
       host.use_session(framberg::SessionKeys(std::move(playback), std::move(recorder)));
     }
-    framberg::Services services(host);
+    // A folder that cannot be had is a stop the window shows, once the services are there; no
+    // file is touched before it.
+    const std::optional<std::string> folder =
+        framberg::data_folder(options.data_dir, framberg::process_environment());
+    framberg::Services services(host, framberg::Files(folder.value_or(std::string())));
     if (transcript) {
       host.on_each_print([file = transcript.get()](const framberg::PrintRecord& print) {
         file->write(framberg::transcript_row(print));
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
       services.text.observe_prints(&host);
     }
     try {
-      enter_data_folder(options.data_dir);
+      make_data_folder(folder);
       framberg::run_game(services);
     } catch (const framberg::GameStop& stop) {
       std::cerr << framberg::stop_report(stop) << '\n';

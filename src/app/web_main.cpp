@@ -12,6 +12,7 @@
 
 #include "app/headless/headless_runner.h"
 #include "app/headless/run_logs.h"
+#include "hosts/web/indexed_db_flush.h"
 #include "hosts/web/web_host.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
@@ -24,6 +25,8 @@
 namespace {
 
 framberg::WebHost* g_host = nullptr;
+
+constexpr const char* kDataFolder = "/data";
 
 // What the page's test hooks read: every print, with the page's time of it; the session as a key
 // script, recorded as it goes; the game's and the page's time of each key it delivered.
@@ -152,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_check_script() {
 
 int main() {
   // The profiles live in the browser's storage, mounted here by the page.
-  if (::chdir("/data") != 0) std::cerr << "framberg: no storage for the profiles\n";
+  if (::access(kDataFolder, X_OK) != 0) std::cerr << "framberg: no storage for the profiles\n";
   const std::optional<framberg::TimeOfDay> clock = clock_parameter();
   framberg::WebHost host(clock);
   g_host = &host;
@@ -174,7 +177,8 @@ int main() {
     g_log.prints.push_back(print);
     g_log.print_page_ns.push_back(framberg::WebHost::page_ns());
   });
-  framberg::Services services(host);
+  framberg::IndexedDbFlush flush;
+  framberg::Services services(host, framberg::Files(kDataFolder, &flush));
   services.text.observe_prints(&host);
   try {
     framberg::run_game(services);

@@ -37,7 +37,7 @@ void compose_turn_scene(Services& services, GameState& state) {
 
 void start_cup(Services& services, GameState& state, ProfileLoader load_profiles) {
   services.seed_random();
-  load_profiles(state.players);
+  load_profiles(services.files, state.players);
   state.cup = CupState{};
   seed_wind(state.wind, services.random);
   for (;;) {

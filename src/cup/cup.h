@@ -8,13 +8,14 @@
 
 namespace framberg {
 
+class Files;
 struct Services;
 
 // Whether the cup goes on with the turn's scene and jump, or has ended with the winner screen.
 enum class CupProgress { goes_on, over };
 
 // Reads both players' profiles afresh: the cup start takes up what the settings screens changed.
-using ProfileLoader = void (*)(std::array<PlayerProfile, 2>& players);
+using ProfileLoader = void (*)(const Files& files, std::array<PlayerProfile, 2>& players);
 
 // Runs a whole cup; returns after the winner screen or when a jump is abandoned with ESC.
 void start_cup(Services& services, GameState& state, ProfileLoader load_profiles);

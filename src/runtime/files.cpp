@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "runtime/line_input.h"
@@ -112,7 +113,7 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string read_first_line(int fd, const std::string& path) {
+std::string read_first_line(int fd, const std::string& subject) {
   std::string line;
   bool any_data = false;
   std::string buffer(1 << 16, '\0');
@@ -122,7 +123,7 @@ std::string read_first_line(int fd, const std::string& path) {
       if (errno == EINTR) {
         continue;
       }
-      stop(kDeviceError, path);
+      stop(kDeviceError, subject);
     }
     if (count == 0) {
       break;
@@ -136,7 +137,7 @@ std::string read_first_line(int fd, const std::string& path) {
     }
   }
   if (!any_data) {
-    stop(kPastEnd, path);
+    stop(kPastEnd, subject);
   }
   if (line.size() > kMaxLineBytes) {
     line.resize(kMaxLineBytes);
@@ -249,8 +250,8 @@ bool is_build_name(std::string_view set, std::string_view name) {
 
 enum class Kind { file, folder };
 
-// Removes the entries of a folder (given as "player1/", or nothing for the working directory)
-// whose names fit and which their program left behind.
+// Removes the entries of a folder (given with its final slash, "player1/", or nothing for the
+// working directory) whose names fit and which their program left behind.
 template <typename Fits>
 void remove_left_over(const std::string& prefix, Fits fits, Kind kind) {
   std::vector<std::string> paths;
@@ -285,7 +286,8 @@ void remove_left_over(const std::string& prefix, Fits fits, Kind kind) {
 // A new file beside path, open for writing and locked, under a name nothing else has. Created
 // exclusively, so nothing that already stands anywhere is ever opened: no link is followed, no
 // pipe waited on, no other user's file is in the way.
-int create_temporary_file(const std::string& path, std::string& temporary) {
+int create_temporary_file(const std::string& path, const std::string& subject,
+                          std::string& temporary) {
   for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
     temporary = path + '.' + random_letters(kTemporaryLetters) + std::string(kTemporaryEnd);
     const int fd = ::open(temporary.c_str(),
@@ -294,7 +296,7 @@ int create_temporary_file(const std::string& path, std::string& temporary) {
       if (errno == EEXIST) {
         continue;
       }
-      stop(open_failure(errno, temporary), path);
+      stop(open_failure(errno, temporary), subject);
     }
     // Another program may take a file for a leftover in the moment before it is locked; it is
     // then gone, and another name is tried.
@@ -303,7 +305,7 @@ int create_temporary_file(const std::string& path, std::string& temporary) {
     }
     ::close(fd);
   }
-  stop(kAccessError, path);
+  stop(kAccessError, subject);
 }
 
 // A file the player made private (or shared) stays so once saved again.
@@ -314,11 +316,12 @@ void keep_permission_bits(int fd, const std::string& path) {
   }
 }
 
-// The build folder of a set, locked while it is made, so that no other program takes it for a
-// leftover.
-int create_build(std::string_view set, const std::string& subject, std::string& build) {
+// The build folder of a set in the folder (given with its final slash), locked while it is made,
+// so that no other program takes it for a leftover.
+int create_build(const std::string& folder, std::string_view set, const std::string& subject,
+                 std::string& build) {
   for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
-    build = ready_name(set) + '.' + std::string(kBuildLetters);
+    build = folder + ready_name(set) + '.' + std::string(kBuildLetters);
     if (::mkdtemp(build.data()) == nullptr) {
       stop(open_failure(errno, build), subject);
     }
@@ -333,9 +336,9 @@ int create_build(std::string_view set, const std::string& subject, std::string& 
   stop(kAccessError, subject);
 }
 
-void remove_left_over_builds(std::string_view set) {
+void remove_left_over_builds(const std::string& folder, std::string_view set) {
   remove_left_over(
-      {}, [set](std::string_view name) { return is_build_name(set, name); }, Kind::folder);
+      folder, [set](std::string_view name) { return is_build_name(set, name); }, Kind::folder);
 }
 
 // A folder that cannot be moved because its name is taken (by the player's own folder, a file, or
@@ -359,33 +362,13 @@ int move_without_replacing(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 
-}  // namespace
-
-std::string read_text_file(std::string_view name) {
-  const std::string path = native_name(name);
-  // Non-blocking, so that a pipe in the file's place cannot hang the game.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    stop(open_failure(errno, path), path);
-  }
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    stop(kAccessError, path);
-  }
-  return first_item(read_first_line(fd.get(), path));
-}
-
-void write_text_file(std::string_view name, std::string_view text) {
-  std::string contents(text);
-  contents += "\r\n";
-  write_whole_file(native_name(name), contents);
-}
-
-void write_whole_file(const std::string& path, std::string_view contents) {
-  // The new contents go to a file beside the old one, which is replaced only once they are
-  // safely on the disk: a crash or a full disk leaves either the old file or the new one.
+// The careful save of write_text_file: the new contents go to a file beside the old one, which is
+// replaced only once they are safely on the disk, so that a crash or a full disk leaves either
+// the old file or the new one.
+void save_whole_file(const std::string& path, const std::string& subject,
+                     std::string_view contents) {
   std::string temporary;
-  const FileDescriptor fd(create_temporary_file(path, temporary));
+  const FileDescriptor fd(create_temporary_file(path, subject, temporary));
   keep_permission_bits(fd.get(), path);
   int error = write_all(fd.get(), contents);
   if (error == 0 && ::fsync(fd.get()) != 0) {
@@ -398,19 +381,74 @@ void write_whole_file(const std::string& path, std::string_view contents) {
   }
   if (failure != nullptr) {
     ::unlink(temporary.c_str());
-    stop(failure, path);
+    stop(failure, subject);
   }
   sync_folder(directory_of(path));
   remove_left_over(prefix_of(path), is_temporary_name, Kind::file);
 }
 
-void place_folder_set(std::string_view set, std::span<const std::string_view> folders,
-                      std::span<const FolderSetFile> files) {
+std::string text_file_contents(std::string_view text) {
+  std::string contents(text);
+  contents += "\r\n";
+  return contents;
+}
+
+std::string with_final_slash(std::string folder) {
+  if (!folder.ends_with('/')) {
+    folder += '/';
+  }
+  return folder;
+}
+
+}  // namespace
+
+Files::Files(std::string root, SaveFlush* flush)
+    : root_(with_final_slash(std::move(root))), flush_(flush) {}
+
+// The names are joined to the root's path rather than opened below a handle on it: a save's
+// steps (mkdtemp, a folder's removal) have no form relative to a handle, and every target's
+// file system, the page's too, resolves whole paths alike.
+std::string Files::path_of(std::string_view name) const { return root_ + std::string(name); }
+
+void Files::saved() const {
+  if (flush_ != nullptr) {
+    flush_->after_save();
+  }
+}
+
+std::string Files::read_text_file(std::string_view name) const {
+  const std::string subject = native_name(name);
+  const std::string path = path_of(subject);
+  // Non-blocking, so that a pipe in the file's place cannot hang the game.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    stop(open_failure(errno, path), subject);
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    stop(kAccessError, subject);
+  }
+  return first_item(read_first_line(fd.get(), subject));
+}
+
+void Files::write_text_file(std::string_view name, std::string_view text) const {
+  const std::string subject = native_name(name);
+  save_whole_file(path_of(subject), subject, text_file_contents(text));
+  saved();
+}
+
+bool Files::exists(std::string_view name) const {
+  struct stat status {};
+  return ::lstat(path_of(native_name(name)).c_str(), &status) == 0;
+}
+
+void Files::place_folder_set(std::string_view set, std::span<const std::string_view> folders,
+                             std::span<const FolderSetFile> files) const {
   const std::string subject = folders.empty() ? std::string() : native_name(folders.front());
-  remove_left_over_builds(set);
+  remove_left_over_builds(root_, set);
   std::string build;
-  const FileDescriptor held(create_build(set, subject, build));
-  const std::string ready = ready_name(set);
+  const FileDescriptor held(create_build(root_, set, subject, build));
+  const std::string ready = path_of(ready_name(set));
   bool made_ready = false;
   try {
     for (const std::string_view folder : folders) {
@@ -419,19 +457,16 @@ void place_folder_set(std::string_view set, std::span<const std::string_view> fo
         stop(open_failure(errno, path), native_name(folder));
       }
     }
+    // Named as the player will find them, not by the build's passing name.
     for (const FolderSetFile& file : files) {
-      try {
-        write_text_file(build + '/' + std::string(file.name), file.text);
-      } catch (const GameStop& failure) {
-        // Named as the player will find it, not by the build's passing name.
-        throw GameStop(failure.what(), native_name(file.name));
-      }
+      const std::string name = native_name(file.name);
+      save_whole_file(build + '/' + name, name, text_file_contents(file.text));
     }
     // The folders' own entries reach the disk before the set counts as complete.
     ::fsync(held.get());
     if (::rename(build.c_str(), ready.c_str()) == 0) {
       made_ready = true;
-      sync_folder(".");
+      sync_folder(root_);
     } else if (errno != EEXIST && errno != ENOTEMPTY) {
       stop(open_failure(errno, ready), subject);
     }
@@ -449,24 +484,30 @@ void place_folder_set(std::string_view set, std::span<const std::string_view> fo
   finish_folder_set(set, folders);
 }
 
-bool finish_folder_set(std::string_view set, std::span<const std::string_view> folders) {
-  remove_left_over_builds(set);
-  const std::string ready = ready_name(set);
+bool Files::finish_folder_set(std::string_view set,
+                              std::span<const std::string_view> folders) const {
+  remove_left_over_builds(root_, set);
+  const std::string ready = path_of(ready_name(set));
   struct stat status {};
   if (::lstat(ready.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
     return false;
   }
   for (const std::string_view folder : folders) {
     const std::string name = native_name(folder);
-    const std::string from = ready + '/' + name;
-    if (move_without_replacing(from, name) != 0 && !is_placed_already(errno)) {
-      stop(open_failure(errno, name), name);
+    const std::string to = path_of(name);
+    if (move_without_replacing(ready + '/' + name, to) != 0 && !is_placed_already(errno)) {
+      stop(open_failure(errno, to), name);
     }
   }
-  sync_folder(".");
+  sync_folder(root_);
   std::error_code ignored;
   std::filesystem::remove_all(ready, ignored);
+  saved();
   return true;
+}
+
+void write_whole_file(const std::string& path, std::string_view contents) {
+  save_whole_file(path, path, contents);
 }
 
 }  // namespace framberg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/files.h"
 #include "runtime/host.h"
 #include "runtime/keyboard.h"
 #include "runtime/random.h"
@@ -9,9 +10,10 @@
 
 namespace framberg {
 
-// The screen, text, keyboard, sound and random services, wired to one host.
+// The screen, text, keyboard, sound and random services, wired to one host, and the files of
+// the game's data folder.
 struct Services {
-  explicit Services(Host& host_in);
+  Services(Host& host_in, Files files_in);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
@@ -26,6 +28,7 @@ struct Services {
   Keyboard keys;
   Sound sound;
   Random random;
+  Files files;
 };
 
 }  // namespace framberg

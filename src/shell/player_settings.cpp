@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "game/player_profile.h"
-#include "runtime/files.h"
 #include "runtime/key_codes.h"
 #include "runtime/key_wait.h"
 #include "runtime/line_input.h"
@@ -43,7 +42,7 @@ void enter_name(Services& services, PlayerProfile& profile, int player) {
   text.set_text_colour(kPromptColour);
   profile.name = input_line(text, services.keys,
                             player == 1 ? "ENTER PLAYER ONE NAME: " : "ENTER TWO PLAYER NAME: ");
-  write_text_file(ProfileFileTable[player - 1].name_written, profile.name);
+  services.files.write_text_file(ProfileFileTable[player - 1].name_written, profile.name);
 }
 
 void pick_suit_colour(Services& services, PlayerProfile& profile, int player) {
@@ -70,7 +69,7 @@ void pick_suit_colour(Services& services, PlayerProfile& profile, int player) {
     }
   }
   profile.suit_colour_text = number_text(profile.suit_colour);
-  write_text_file(ProfileFileTable[player - 1].suit, profile.suit_colour_text);
+  services.files.write_text_file(ProfileFileTable[player - 1].suit, profile.suit_colour_text);
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "runtime/files.h"
 #include "runtime/line_input.h"
@@ -23,7 +21,7 @@ struct DefaultProfile {
 constexpr std::array<DefaultProfile, 2> DefaultProfileTable{{{"PLAYER 1", 40}, {"PLAYER 2", 32}}};
 
 // The first start's default set is built as ".first-start.XXXXXX" and moved into place from
-// ".first-start" (runtime/files.h).
+// ".first-start" (Files::place_folder_set).
 constexpr std::string_view kFirstStartSet = "first-start";
 
 constexpr std::array<std::string_view, 2> kProfileFolders{ProfileFileTable[0].folder,
@@ -40,44 +38,43 @@ float drawable_suit_colour(std::string_view text, float default_colour) {
 
 }  // namespace
 
-void load_profiles(std::array<PlayerProfile, 2>& players) {
+void load_profiles(const Files& files, std::array<PlayerProfile, 2>& players) {
   for (std::size_t p = 0; p < players.size(); ++p) {
     PlayerProfile& player = players[p];
-    player.name = read_text_file(ProfileFileTable[p].name_read);
+    player.name = files.read_text_file(ProfileFileTable[p].name_read);
     // No longer than a player can type: a longer name, printed over the scene, would hide the
     // hill the jumper senses.
     if (player.name.size() > kLongestTypedLine) {
       player.name.resize(kLongestTypedLine);
     }
-    player.suit_colour_text = read_text_file(ProfileFileTable[p].suit);
+    player.suit_colour_text = files.read_text_file(ProfileFileTable[p].suit);
     player.suit_colour =
         drawable_suit_colour(player.suit_colour_text, DefaultProfileTable[p].suit_colour);
   }
 }
 
-void create_profiles_on_first_run() {
+void create_profiles_on_first_run(const Files& files) {
   // A first start that was cut short once its default set was complete is finished now; one cut
   // short before that left nothing a player can see, and is started again.
-  if (finish_folder_set(kFirstStartSet, kProfileFolders)) {
+  if (files.finish_folder_set(kFirstStartSet, kProfileFolders)) {
     return;
   }
   // Only a run with no profile at all gets the defaults; a damaged set is left for load_profiles
   // to report.
-  std::error_code error;
   for (const std::string_view folder : kProfileFolders) {
-    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+    if (files.exists(folder)) {
       return;
     }
   }
   // The defaults are written exactly as the settings screens would write them.
   std::array<std::string, 2> suit_texts;
-  std::array<FolderSetFile, 4> files{};
+  std::array<FolderSetFile, 4> set_files{};
   for (std::size_t p = 0; p < ProfileFileTable.size(); ++p) {
     suit_texts[p] = number_text(DefaultProfileTable[p].suit_colour);
-    files[2 * p] = {ProfileFileTable[p].name_written, DefaultProfileTable[p].name};
-    files[2 * p + 1] = {ProfileFileTable[p].suit, suit_texts[p]};
+    set_files[2 * p] = {ProfileFileTable[p].name_written, DefaultProfileTable[p].name};
+    set_files[2 * p + 1] = {ProfileFileTable[p].suit, suit_texts[p]};
   }
-  place_folder_set(kFirstStartSet, kProfileFolders, files);
+  files.place_folder_set(kFirstStartSet, kProfileFolders, set_files);
 }
 
 }  // namespace framberg

@@ -14,7 +14,7 @@ namespace framberg {
 
 void run_program(Services& services, GameState& state) {
   // A missing profile stops the program before the display is switched.
-  load_profiles(state.players);
+  load_profiles(services.files, state.players);
   services.open_screen();
   show_logo(services);
   services.text.clear_screen();
@@ -42,7 +42,7 @@ void run_program(Services& services, GameState& state) {
 }
 
 void run_game(Services& services) {
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(services.files);
   GameState state;
   run_program(services, state);
 }

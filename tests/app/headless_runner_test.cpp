@@ -309,18 +309,21 @@ TEST_F(HeadlessRunnerTest, MessagesEscapeTheControlBytesTheyQuote) {
       << script.err;
 }
 
-TEST_F(HeadlessRunnerTest, TheDataFolderIsTheWorkingFolderWhileTheGameRunsOnly) {
+TEST_F(HeadlessRunnerTest, TheGameSavesInTheDataFolderAndTheWorkingFolderNeverChanges) {
   const fs::path before = fs::current_path();
   fs::path during;
   const Result result = run("wait 10\nshot during\n",
                             [&](Services& services) {
                               during = fs::current_path();
+                              services.files.write_text_file("saved.dat", "X");
                               services.host.wait_until(ms(20));
                             },
                             {"--data-dir", dir.file("data")});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(during, fs::canonical(dir.path() / "data"));
+  EXPECT_EQ(during, before);
   EXPECT_EQ(fs::current_path(), before);
+  EXPECT_EQ(file_bytes(dir.path() / "data" / "saved.dat"), "X\r\n");
+  EXPECT_FALSE(fs::exists(before / "saved.dat"));
   // The outputs went where they were named, not into the data folder.
   EXPECT_TRUE(fs::exists(dir.path() / "during.bmp"));
   EXPECT_TRUE(fs::exists(dir.path() / "transcript.tsv"));

@@ -84,13 +84,13 @@ TEST(SessionReplayTest, ACupRecordedOnTheRealClockReplaysPrintForPrint) {
       // The mode and the notice, then the start and a takeoff, then the computer's run.
       press(7400, "1"), press(8100, space), press(9000, space), press(9830, space),
       press(16500, space), press(25000, space), press(25610, space), press(33000, space)};
-  test::TemporaryWorkingDirectory here;
+  test::TemporaryDirectory here;
   std::string text;
   FollowingHost host(
       SessionKeys(std::nullopt, SessionRecorder([&text](std::string_view line) { text += line; })),
       live, ms(40'000));
   {
-    Services services(host);
+    Services services(host, Files(here.path().string()));
     services.text.observe_prints(&host);
     try {
       run_game(services);

@@ -465,8 +465,8 @@ void expect_profiles_readable(const std::set<std::string>& planted) {
       EXPECT_EQ(bytes.find_first_of("\r\n"), bytes.size() - 2) << file << " holds more than a line";
     }
     try {
-      read_text_file(name_file);
-      const float suit = text_value(read_text_file(suit_file));
+      test::kWorkingFolderFiles.read_text_file(name_file);
+      const float suit = text_value(test::kWorkingFolderFiles.read_text_file(suit_file));
       EXPECT_TRUE(is_picker_colour(suit) || suit == kDefaultSuitColours[p])
           << suit_file << ": " << suit;
     } catch (const GameStop& stop) {

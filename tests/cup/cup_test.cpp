@@ -367,7 +367,7 @@ struct ProfileReads {
 };
 ProfileReads profile_reads;
 
-void load_test_profiles(std::array<PlayerProfile, 2>& players) {
+void load_test_profiles(const Files&, std::array<PlayerProfile, 2>& players) {
   ++profile_reads.calls;
   profile_reads.round_at_call = profile_reads.cup->round_number;
   players = {{{"ANNA", "40", 40}, {"BERT", "32", 32}}};

@@ -104,7 +104,7 @@ class FilesCrashTest : public ::testing::Test {
       try {
         for (std::size_t turn = first; count < 0 || static_cast<long>(turn - first) < count;
              ++turn) {
-          write_text_file(kWrittenName, texts[turn % texts.size()]);
+          files_.write_text_file(kWrittenName, texts[turn % texts.size()]);
           progress_->finished.fetch_add(1);
         }
       } catch (const GameStop& stop) {
@@ -118,6 +118,7 @@ class FilesCrashTest : public ::testing::Test {
   }
 
   WriterProgress* progress_ = nullptr;
+  const Files files_{"."};
 
  private:
   test::TemporaryWorkingDirectory directory_;
@@ -138,7 +139,7 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
   // Two lengths, so that a half-written or emptied file cannot pass for either.
   const std::vector<std::string> texts = {"ANNA", std::string(3000, 'B') + " JUHANI"};
   test::put_file_bytes(kOutsideFile, "OUTSIDE\r\n");
-  write_text_file(kWrittenName, texts[0]);
+  files_.write_text_file(kWrittenName, texts[0]);
   std::size_t current = 0;
   const std::regex temporary_name(R"(name1\.dat\.[0-9A-Za-z]{8}\.tmp)");
 
@@ -169,7 +170,7 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
     }
     ASSERT_EQ(fs::symlink_status(kFilePath).type(), fs::file_type::regular);
     // Whatever lies beside it, reading gives the complete text.
-    EXPECT_EQ(read_text_file(kFilePath), texts[current]);
+    EXPECT_EQ(files_.read_text_file(kFilePath), texts[current]);
     const std::vector<std::string> left = leftovers();
     if (!left.empty()) ++kills_leaving_temporary;
     // Only a temporary file of the save that was cut short, or of the saves before it that were
@@ -183,7 +184,7 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
   RecordProperty("kills_leaving_temporary", kills_leaving_temporary);
 
   // The next complete write takes any temporary file left behind with it, and nothing else.
-  write_text_file(kWrittenName, texts[1 - current]);
+  files_.write_text_file(kWrittenName, texts[1 - current]);
   EXPECT_EQ(test::file_bytes(kFilePath), texts[1 - current] + "\r\n");
   EXPECT_TRUE(leftovers().empty());
   EXPECT_EQ(fs::symlink_status(kOldTemporary).type(), fs::file_type::fifo);
@@ -200,7 +201,7 @@ TEST_F(FilesCrashTest, TwoGamesSavingAtOnceNeverStopAndAReaderSeesAWholeFile) {
   long reads = 0;
   for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    write_text_file(kWrittenName, "OLD");
+    files_.write_text_file(kWrittenName, "OLD");
     progress_->stop_report[0][0] = progress_->stop_report[1][0] = '\0';
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
@@ -223,7 +224,7 @@ TEST_F(FilesCrashTest, TwoGamesSavingAtOnceNeverStopAndAReaderSeesAWholeFile) {
       }
       std::string text;
       try {
-        text = read_text_file(kFilePath);
+        text = files_.read_text_file(kFilePath);
       } catch (const GameStop& stop) {
         text = "stopped: " + stop_report(stop);
       }

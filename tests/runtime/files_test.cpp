@@ -55,10 +55,10 @@ std::set<std::string> entries_of(const fs::path& folder) {
 
 // A save in a process of its own, so that one that hangs can be ended: "saved", the stop's
 // report, or "hung". With a user, the process saves as that user.
-std::string save_in_child(const std::string& name, const std::string& text,
+std::string save_in_child(const Files& files, const std::string& name, const std::string& text,
                           std::optional<uid_t> user = {}) {
   const std::string outcome =
-      outcome_in_child([&] { write_text_file(name, text); }, user, kSaveHangs);
+      outcome_in_child([&] { files.write_text_file(name, text); }, user, kSaveHangs);
   return outcome == "done" ? "saved" : outcome;
 }
 
@@ -69,38 +69,40 @@ mode_t permission_bits(const char* path) {
   return ::lstat(path, &status) == 0 ? status.st_mode & 0777 : 0;
 }
 
-// Each test runs in a fresh working directory, as the game reads and writes relative names.
+// Each test runs in a fresh working directory, which the files are rooted in by its whole path,
+// so that the test sees them by the game's relative names.
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory("player1"); }
 
   test::TemporaryWorkingDirectory directory_;
+  const Files files_{directory_.path().string()};
 };
 
 TEST_F(FilesTest, WritesTheTextAndCrLf) {
-  write_text_file("player1/name1.dat", "JOHN");
+  files_.write_text_file("player1/name1.dat", "JOHN");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "JOHN\r\n");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
   EXPECT_EQ(entries_of("player1"), std::set<std::string>{"name1.dat"});
 }
 
 TEST_F(FilesTest, BackslashSeparatesDirectoriesToo) {
-  write_text_file("player1\\name1.dat", "ANNA");
+  files_.write_text_file("player1\\name1.dat", "ANNA");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "ANNA\r\n");
-  EXPECT_EQ(read_text_file("player1\\name1.dat"), "ANNA");
+  EXPECT_EQ(files_.read_text_file("player1\\name1.dat"), "ANNA");
 }
 
 TEST_F(FilesTest, RewritingReplacesTheWholeOldText) {
-  write_text_file("player1/name1.dat", "A LONG OLD NAME");
-  write_text_file("player1/name1.dat", "BO");
+  files_.write_text_file("player1/name1.dat", "A LONG OLD NAME");
+  files_.write_text_file("player1/name1.dat", "BO");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "BO\r\n");
 }
 
 TEST_F(FilesTest, TextOfANumberReadsBackAsItsValue) {
-  write_text_file("player1/suit1.dat", number_text(40.0f));
+  files_.write_text_file("player1/suit1.dat", number_text(40.0f));
   EXPECT_EQ(file_bytes("player1/suit1.dat"), " 40\r\n");
-  EXPECT_EQ(read_text_file("player1/suit1.dat"), "40");
-  EXPECT_EQ(text_value(read_text_file("player1/suit1.dat")), 40.0f);
+  EXPECT_EQ(files_.read_text_file("player1/suit1.dat"), "40");
+  EXPECT_EQ(text_value(files_.read_text_file("player1/suit1.dat")), 40.0f);
 }
 
 TEST_F(FilesTest, ReadsTheFirstItemOfTheFirstLine) {
@@ -111,7 +113,7 @@ TEST_F(FilesTest, ReadsTheFirstItemOfTheFirstLine) {
   };
   for (const auto& [bytes, item] : cases) {
     put_file_bytes("player1/name1.dat", bytes);
-    EXPECT_EQ(read_text_file("player1/name1.dat"), item) << bytes;
+    EXPECT_EQ(files_.read_text_file("player1/name1.dat"), item) << bytes;
   }
 }
 
@@ -129,26 +131,27 @@ TEST_F(FilesTest, ReadingStopsWithTheReasonItFailedAndTheFile) {
       {"player1/folder.dat", "player1/folder.dat: Path/File access error"},
   };
   for (const auto& [name, report] : cases) {
-    EXPECT_EQ(stop_report_of([name = name] { read_text_file(name); }), report);
+    EXPECT_EQ(stop_report_of([this, name = name] { files_.read_text_file(name); }), report);
   }
 }
 
 TEST_F(FilesTest, PipeInTheFilesPlaceDoesNotHang) {
   ASSERT_EQ(::mkfifo("player1/pipe.dat", 0600), 0);
-  EXPECT_EQ(stop_message([] { read_text_file("player1/pipe.dat"); }), "Path/File access error");
+  EXPECT_EQ(stop_message([this] { files_.read_text_file("player1/pipe.dat"); }),
+            "Path/File access error");
 }
 
 TEST_F(FilesTest, HugeFileIsReadOnlyAsFarAsItsFirstLine) {
   put_file_bytes("player1/name1.dat", "NAME\r\n" + std::string(2 << 20, 'x'));
-  EXPECT_EQ(read_text_file("player1/name1.dat"), "NAME");
+  EXPECT_EQ(files_.read_text_file("player1/name1.dat"), "NAME");
   put_file_bytes("player1/name1.dat", std::string((1 << 20) + 10, 'y'));
-  EXPECT_EQ(read_text_file("player1/name1.dat"), std::string(1 << 20, 'y'));
+  EXPECT_EQ(files_.read_text_file("player1/name1.dat"), std::string(1 << 20, 'y'));
 }
 
 TEST_F(FilesTest, WritingIntoAMissingDirectoryStopsWithPathNotFound) {
-  EXPECT_EQ(stop_report_of([] { write_text_file("player2/name2.dat", "X"); }),
+  EXPECT_EQ(stop_report_of([this] { files_.write_text_file("player2/name2.dat", "X"); }),
             "player2/name2.dat: Path not found");
-  EXPECT_EQ(stop_report_of([] { write_text_file("player2\\name2.dat", "X"); }),
+  EXPECT_EQ(stop_report_of([this] { files_.write_text_file("player2\\name2.dat", "X"); }),
             "player2/name2.dat: Path not found");
   EXPECT_FALSE(fs::exists("player2"));
 }
@@ -189,11 +192,11 @@ TEST_F(FilesTest, ASaveNeverWritesThroughALinkNorWaitsOnAPipeNorIsBlockedByALeft
     fs::remove_all("player1");
     fs::create_directory("player1");
     put_file_bytes("outside.dat", "OUTSIDE\r\n");
-    write_text_file("player1/name1.dat", "OLD");
+    files_.write_text_file("player1/name1.dat", "OLD");
     planted.plant(planted.name);
     ASSERT_EQ(type_of(planted.name), planted.type);
 
-    EXPECT_EQ(save_in_child("player1\\name1.dat", "NEW"), "saved");
+    EXPECT_EQ(save_in_child(files_, "player1\\name1.dat", "NEW"), "saved");
     // The profile file is a file of its own: a link in its place is replaced, never followed.
     EXPECT_EQ(type_of("player1/name1.dat"), fs::file_type::regular);
     EXPECT_EQ(file_bytes("player1/name1.dat"), "NEW\r\n");
@@ -211,13 +214,13 @@ TEST_F(FilesTest, ASaveNeverWritesThroughALinkNorWaitsOnAPipeNorIsBlockedByALeft
 // The profile and its folder are the player's; the stale file beside it is another user's.
 TEST_F(FilesTest, AStaleTemporaryFileOfAnotherUserDoesNotBlockTheSave) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
-  write_text_file("player1/name1.dat", "OLD");
+  files_.write_text_file("player1/name1.dat", "OLD");
   put_file_bytes("player1/name1.dat.tmp", "STALE\r\n");
   ::chmod("player1/name1.dat.tmp", 0644);
   for (const char* path : {".", "player1", "player1/name1.dat"}) {
     ASSERT_EQ(::chown(path, kOtherUser, kOtherUser), 0) << path;
   }
-  EXPECT_EQ(save_in_child("player1\\name1.dat", "NEW", kOtherUser), "saved");
+  EXPECT_EQ(save_in_child(files_, "player1\\name1.dat", "NEW", kOtherUser), "saved");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "NEW\r\n");
   EXPECT_EQ(file_bytes("player1/name1.dat.tmp"), "STALE\r\n");
   struct stat status {};
@@ -227,27 +230,27 @@ TEST_F(FilesTest, AStaleTemporaryFileOfAnotherUserDoesNotBlockTheSave) {
 
 TEST_F(FilesTest, ASaveKeepsThePermissionBitsOfTheFileItReplaces) {
   const mode_t previous_mask = ::umask(022);
-  write_text_file("player1/name1.dat", "FIRST");
+  files_.write_text_file("player1/name1.dat", "FIRST");
   EXPECT_EQ(permission_bits("player1/name1.dat"), 0644u);
   for (const mode_t bits : {0600, 0640, 0444, 0664}) {
     ASSERT_EQ(::chmod("player1/name1.dat", bits), 0);
-    write_text_file("player1/name1.dat", "AGAIN");
+    files_.write_text_file("player1/name1.dat", "AGAIN");
     EXPECT_EQ(permission_bits("player1/name1.dat"), bits) << std::oct << bits;
   }
   ::umask(077);
-  write_text_file("player1/suit1.dat", " 40");
+  files_.write_text_file("player1/suit1.dat", " 40");
   EXPECT_EQ(permission_bits("player1/suit1.dat"), 0600u);
   ::umask(previous_mask);
 }
 
 TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
-  write_text_file("player1/name1.dat", "OLD");
+  files_.write_text_file("player1/name1.dat", "OLD");
   std::string report;
   {
     // A file-size limit of 4 bytes makes the write of "NEWER\r\n" fail part-way.
     const test::FileSizeLimit limit(4);
     ASSERT_TRUE(limit.in_force());
-    report = stop_report_of([] { write_text_file("player1\\name1.dat", "NEWER"); });
+    report = stop_report_of([this] { files_.write_text_file("player1\\name1.dat", "NEWER"); });
   }
   EXPECT_EQ(report, "player1/name1.dat: Disk full");
   EXPECT_EQ(file_bytes("player1/name1.dat"), "OLD\r\n");
@@ -258,7 +261,7 @@ TEST_F(FilesTest, WriteThatDoesNotFitStopsWithDiskFullAndKeepsTheOldFile) {
 TEST_F(FilesTest, FailedRenameRemovesTheTemporaryFile) {
   fs::create_directory("player1/name1.dat");
   fs::create_directory("player1/name1.dat/inside");
-  EXPECT_EQ(stop_report_of([] { write_text_file("player1/name1.dat", "NEW"); }),
+  EXPECT_EQ(stop_report_of([this] { files_.write_text_file("player1/name1.dat", "NEW"); }),
             "player1/name1.dat: Path/File access error");
   EXPECT_FALSE(fs::exists("player1/name1.dat.tmp"));
   EXPECT_EQ(entries_of("player1"), std::set<std::string>{"name1.dat"});

@@ -110,7 +110,7 @@ class RealClockSessionTest : public testing::TestWithParam<HostPacing> {};
 TEST_P(RealClockSessionTest, APlayedRecordingGivesTheGameWhatHeadlessHostGivesIt) {
   const SessionPlayback playback = a_recording();
   FollowingHost host(SessionKeys(playback, std::nullopt), {}, kNoLimit, GetParam().pacing);
-  Services services(host);
+  Services services(host, Files("."));
   services.text.observe_prints(&host);
   small_game(services);
   EXPECT_EQ(lines_of(host.prints()), lines_of(headless_prints(playback)));
@@ -132,7 +132,7 @@ TEST_P(RealClockSessionTest, APlayersSessionRecordedOnTheRealClockReplaysOnHeadl
   SessionRecorder recorder([&text](std::string_view line) { text += line; });
   FollowingHost host(SessionKeys(std::nullopt, std::move(recorder)), live, kNoLimit,
                      GetParam().pacing);
-  Services services(host);
+  Services services(host, Files("."));
   services.text.observe_prints(&host);
   small_game(services);
   host.end_session();

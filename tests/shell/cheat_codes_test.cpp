@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, CodeEntryTest,
 class CodesInTheMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    create_profiles_on_first_run();
+    create_profiles_on_first_run(test::kWorkingFolderFiles);
     t.host.add_key(0, " ");
     t.host.add_key(0, " ");
   }

@@ -27,6 +27,7 @@
 #include "shell/profiles.h"
 #include "support/env_number.h"
 #include "support/temp_dir.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -88,12 +89,12 @@ class FirstStartCrashTest : public ::testing::Test {
       try {
         const auto begun = std::chrono::steady_clock::now();
         reports_->begun[slot] = 1;
-        create_profiles_on_first_run();
+        create_profiles_on_first_run(test::kWorkingFolderFiles);
         reports_->first_start_ns[slot] =
             static_cast<long>((std::chrono::steady_clock::now() - begun).count());
         reports_->finished[slot] = 1;
         std::array<PlayerProfile, 2> players;
-        load_profiles(players);
+        load_profiles(test::kWorkingFolderFiles, players);
       } catch (const GameStop& stop) {
         std::snprintf(reports_->text[slot], sizeof reports_->text[slot], "%s",
                       stop_report(stop).c_str());
@@ -133,8 +134,8 @@ class FirstStartCrashTest : public ::testing::Test {
     std::array<PlayerProfile, 2> players;
     std::string stopped;
     try {
-      create_profiles_on_first_run();
-      load_profiles(players);
+      create_profiles_on_first_run(test::kWorkingFolderFiles);
+      load_profiles(test::kWorkingFolderFiles, players);
     } catch (const GameStop& stop) {
       stopped = stop_report(stop);
     }

@@ -66,7 +66,7 @@ void expect_stripes_around_box(const Screen& screen) {
 class MainMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    create_profiles_on_first_run();
+    create_profiles_on_first_run(test::kWorkingFolderFiles);
     t.host.add_key(0, " ");  // ends the maker's mark after its first frame
     t.host.add_key(0, " ");  // leaves the title
   }

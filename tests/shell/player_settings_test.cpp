@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 class PlayerSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    create_profiles_on_first_run();
-    load_profiles(players);
+    create_profiles_on_first_run(test::kWorkingFolderFiles);
+    load_profiles(test::kWorkingFolderFiles, players);
     t.services.open_screen();
   }
 
@@ -101,7 +101,7 @@ TEST_P(NameEntryTest, StoresTheTypedValueAndWritesItAtOnce) {
   EXPECT_EQ(prompt.column, 1);
   EXPECT_EQ(prompt.colour, 7);
 
-  load_profiles(players);
+  load_profiles(test::kWorkingFolderFiles, players);
   EXPECT_EQ(players[c.player - 1].name, c.read_back);
   EXPECT_EQ(players[2 - c.player].name, c.player == 1 ? "PLAYER 2" : "PLAYER 1");
 }

@@ -145,7 +145,7 @@ const ProfileState kStates[] = {
 
 class ProfileStatesTest : public ::testing::TestWithParam<ProfileState> {
  protected:
-  ProfileStatesTest() { create_profiles_on_first_run(); }
+  ProfileStatesTest() { create_profiles_on_first_run(test::kWorkingFolderFiles); }
 
   TemporaryWorkingDirectory directory_;
   std::array<PlayerProfile, 2> players;
@@ -157,7 +157,7 @@ TEST_P(ProfileStatesTest, LoadGivesTheRulesAnswerOrAClearMessage) {
   const std::string before = state.make == Make::bytes ? file_bytes(file_of(state)) : "";
   std::optional<std::string> stop;
   try {
-    load_profiles(players);
+    load_profiles(test::kWorkingFolderFiles, players);
   } catch (const GameStop& game_stop) {
     stop = game_stop.what();
   }
@@ -184,7 +184,7 @@ constexpr int kHeadY = 56;
 
 TEST(OddSuitColours, ACupRunsWithTheColourLoadedInstead) {
   TemporaryWorkingDirectory directory;
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   put_file_bytes("player1/suit1.dat", " 300\r\n");
   put_file_bytes("player2/suit2.dat", " 41.5\r\n");
   TestGame t(ms(16'000));
@@ -218,7 +218,7 @@ TEST(LongNames, AJumpLandsWhereItWouldWithAShortName) {
   for (const std::size_t length : {8, 255, 400, 942, 5000}) {
     SCOPED_TRACE(length);
     TemporaryWorkingDirectory directory;
-    create_profiles_on_first_run();
+    create_profiles_on_first_run(test::kWorkingFolderFiles);
     put_file_bytes("player1/name1.dat", std::string(length, 'N') + "\r\n");
     TestGame t(ms(7'000));
     t.services.open_screen();

@@ -16,6 +16,7 @@
 #include "support/file_size_limit.h"
 #include "support/stop_message.h"
 #include "support/temp_dir.h"
+#include "support/test_services.h"
 
 namespace framberg::test {
 namespace {
@@ -49,7 +50,7 @@ void expect_only_the_profiles() {
 class ProfilesTest : public ::testing::Test {
  protected:
   std::string load_stop_message() {
-    return stop_message([this] { load_profiles(players); });
+    return stop_message([this] { load_profiles(test::kWorkingFolderFiles, players); });
   }
 
   TemporaryWorkingDirectory directory_;
@@ -57,14 +58,14 @@ class ProfilesTest : public ::testing::Test {
 };
 
 TEST_F(ProfilesTest, FirstRunWritesTheDefaultsAsTheSettingsScreensWould) {
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   EXPECT_EQ(file_bytes("player1/name1.dat"), "PLAYER 1\r\n");
   EXPECT_EQ(file_bytes("player1/suit1.dat"), " 40\r\n");
   EXPECT_EQ(file_bytes("player2/name2.dat"), "PLAYER 2\r\n");
   EXPECT_EQ(file_bytes("player2/suit2.dat"), " 32\r\n");
   EXPECT_FALSE(fs::exists("player1\\name1.dat"));
 
-  load_profiles(players);
+  load_profiles(test::kWorkingFolderFiles, players);
   EXPECT_EQ(players[0].name, "PLAYER 1");
   EXPECT_EQ(players[0].suit_colour_text, "40");
   EXPECT_EQ(players[0].suit_colour, 40);
@@ -74,10 +75,10 @@ TEST_F(ProfilesTest, FirstRunWritesTheDefaultsAsTheSettingsScreensWould) {
 }
 
 TEST_F(ProfilesTest, LaterRunsKeepWhatTheFilesHold) {
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   put_file_bytes("player1/name1.dat", "ANN\r\n");
   fs::remove("player2/suit2.dat");
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   EXPECT_EQ(file_bytes("player1/name1.dat"), "ANN\r\n");
   EXPECT_FALSE(fs::exists("player2/suit2.dat"));
 }
@@ -87,9 +88,9 @@ TEST_F(ProfilesTest, OneFolderAloneIsNeverCompleted) {
     SCOPED_TRACE(missing);
     fs::remove_all("player1");
     fs::remove_all("player2");
-    create_profiles_on_first_run();
+    create_profiles_on_first_run(test::kWorkingFolderFiles);
     fs::remove_all(missing);
-    create_profiles_on_first_run();
+    create_profiles_on_first_run(test::kWorkingFolderFiles);
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(load_stop_message(), "Path not found");
   }
@@ -142,7 +143,8 @@ TEST_F(ProfilesTest, AFirstStartCutShortIsFinishedByTheNext) {
     SCOPED_TRACE(unfinished.label);
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry);
     unfinished.leave();
-    EXPECT_EQ(stop_message([] { create_profiles_on_first_run(); }), "no stop");
+    EXPECT_EQ(stop_message([] { create_profiles_on_first_run(test::kWorkingFolderFiles); }),
+              "no stop");
     EXPECT_EQ(load_stop_message(), "no stop");
     EXPECT_EQ(players[0].name, unfinished.name1);
     EXPECT_EQ(players[1].name, unfinished.name2);
@@ -159,7 +161,7 @@ TEST_F(ProfilesTest, FirstStartOnAFullDiskLeavesNothingAndTheNextStartWorks) {
     const FileSizeLimit limit(4);
     ASSERT_TRUE(limit.in_force());
     try {
-      create_profiles_on_first_run();
+      create_profiles_on_first_run(test::kWorkingFolderFiles);
     } catch (const GameStop& stop) {
       report = stop_report(stop);
     }
@@ -167,8 +169,8 @@ TEST_F(ProfilesTest, FirstStartOnAFullDiskLeavesNothingAndTheNextStartWorks) {
   EXPECT_EQ(report, "player1/name1.dat: Disk full");
   EXPECT_TRUE(entries_of(".").empty());
 
-  create_profiles_on_first_run();
-  load_profiles(players);
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
+  load_profiles(test::kWorkingFolderFiles, players);
   EXPECT_EQ(players[0].name, "PLAYER 1");
   EXPECT_EQ(players[1].name, "PLAYER 2");
   expect_only_the_profiles();
@@ -179,11 +181,12 @@ TEST_F(ProfilesTest, FirstStartWhereThePlayerMayNotWriteSaysPermissionDenied) {
   if (::geteuid() == 0) {
     // Root may write anywhere: the first start runs as another user, in root's folder.
     ASSERT_EQ(::chmod(".", 0755), 0);
-    EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(); }, kOtherUser),
+    EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(test::kWorkingFolderFiles); },
+                               kOtherUser),
               "player1: Permission denied");
   } else {
     ASSERT_EQ(::chmod(".", 0555), 0);
-    EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(); }),
+    EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(test::kWorkingFolderFiles); }),
               "player1: Permission denied");
     ::chmod(".", 0755);
   }
@@ -191,11 +194,11 @@ TEST_F(ProfilesTest, FirstStartWhereThePlayerMayNotWriteSaysPermissionDenied) {
 }
 
 TEST_F(ProfilesTest, DamagedProfilesAreReportedWithTheirFile) {
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   put_file_bytes("player1/name1.dat", "");
   std::string report;
   try {
-    load_profiles(players);
+    load_profiles(test::kWorkingFolderFiles, players);
   } catch (const GameStop& stop) {
     report = stop_report(stop);
   }
@@ -211,9 +214,9 @@ struct SuitCase {
 class SuitFileTest : public ProfilesTest, public ::testing::WithParamInterface<SuitCase> {};
 
 TEST_P(SuitFileTest, ColourIsTheValueOfTheText) {
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   put_file_bytes("player2/suit2.dat", GetParam().bytes);
-  load_profiles(players);
+  load_profiles(test::kWorkingFolderFiles, players);
   EXPECT_EQ(players[1].suit_colour_text, GetParam().text);
   EXPECT_EQ(players[1].suit_colour, GetParam().colour);
 }
@@ -234,7 +237,7 @@ class DamagedProfileTest : public ProfilesTest, public ::testing::WithParamInter
 
 TEST_P(DamagedProfileTest, StopsWithTheMessageOfTheFirstFileThatFails) {
   const DamageCase& damage = GetParam();
-  create_profiles_on_first_run();
+  create_profiles_on_first_run(test::kWorkingFolderFiles);
   // A later fault never hides an earlier one: the files are read in order.
   put_file_bytes("player2/name2.dat", "");
   if (damage.empty) {

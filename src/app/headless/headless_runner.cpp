@@ -1,6 +1,5 @@
 #include "app/headless/headless_runner.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,37 +88,6 @@ void remove_earlier_output(const std::string& path) {
   if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
 }
 
-// The working folder changed for the run and changed back, by a handle on the old one, so that
-// even a renamed or unreachable path leads back.
-class WorkingFolderChange {
- public:
-  WorkingFolderChange() = default;
-  ~WorkingFolderChange() {
-    if (previous_ >= 0) {
-      [[maybe_unused]] const int back = ::fchdir(previous_);
-      ::close(previous_);
-    }
-  }
-  WorkingFolderChange(const WorkingFolderChange&) = delete;
-  WorkingFolderChange& operator=(const WorkingFolderChange&) = delete;
-
-  // The reason the folder could not be entered, empty once it is.
-  std::string enter(const std::string& dir) {
-    previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (previous_ < 0) return std::strerror(errno);
-    if (::chdir(dir.c_str()) != 0) {
-      const std::string reason = std::strerror(errno);
-      ::close(previous_);
-      previous_ = -1;
-      return reason;
-    }
-    return {};
-  }
-
- private:
-  int previous_ = -1;
-};
-
 std::string absolute_path(const std::string& path, std::error_code& error) {
   return std::filesystem::absolute(path, error).string();
 }
@@ -178,8 +146,8 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   }
   KeyScript script = std::move(std::get<KeyScript>(read));
 
-  std::string out_dir = options.out_dir;
-  std::optional<std::string> wav_path = options.wav_path;
+  const std::string& out_dir = options.out_dir;
+  const std::optional<std::string>& wav_path = options.wav_path;
   if (const std::string reason = make_folder(out_dir); !reason.empty()) {
     complain("cannot make the folder " + escape_field(out_dir) + ": " + reason);
     return kExitUsage;
@@ -188,22 +156,23 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     complain("cannot write into the folder " + escape_field(out_dir) + ": " + std::strerror(errno));
     return kExitUsage;
   }
-  WorkingFolderChange data_folder;
+  std::string data_dir = ".";
   if (options.data_dir) {
     if (const std::string reason = make_folder(*options.data_dir); !reason.empty()) {
       complain("cannot make the folder " + escape_field(*options.data_dir) + ": " + reason);
       return kExitUsage;
     }
-    // The outputs stay where they were named, seen from the folder the runner started in.
+    // Fixed once: the profiles stay in this folder whatever the working folder becomes.
     std::error_code error;
-    out_dir = absolute_path(out_dir, error);
-    if (wav_path && !error) wav_path = absolute_path(*wav_path, error);
+    data_dir = absolute_path(*options.data_dir, error);
     if (error) {
       complain("cannot find the working folder: " + error.message());
       return kExitUsage;
     }
-    if (const std::string reason = data_folder.enter(*options.data_dir); !reason.empty()) {
-      complain("cannot enter the folder " + escape_field(*options.data_dir) + ": " + reason);
+    // A folder whose files the game could not reach is refused before the run, as a bad path.
+    if (::access(data_dir.c_str(), X_OK) != 0) {
+      complain("cannot enter the folder " + escape_field(*options.data_dir) + ": " +
+               std::strerror(errno));
       return kExitUsage;
     }
   }
@@ -223,7 +192,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
 
   HeadlessHost host(options.until_ns.value_or(script.end_ns + kDefaultRunAfterScriptNs),
                     options.clock);
-  Services services(host);
+  Services services(host, Files(data_dir));
   services.text.observe_prints(&host);
   for (ScriptKey& key : script.keys) {
     host.add_key(key.at_ns, KeyPress{std::move(key.key), key.place_digit});

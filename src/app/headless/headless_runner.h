@@ -48,9 +48,9 @@ using GameProgram = std::function<void(Services&)>;
 
 // Runs the program on the virtual clock with the script's keys, in the data folder, writes the
 // shots and the logs into the output folder, and ends standard output with "ended",
-// "stopped: MESSAGE" or "time limit". Returns the exit status. The script and the output paths
-// are taken as seen from the working folder the runner starts in; it is the working folder again
-// when the run returns. Messages that quote a path or a script escape it as escape_field does.
+// "stopped: MESSAGE" or "time limit". Returns the exit status. Every path is taken as seen from
+// the working folder, which the run leaves as it is: runs in several threads at once, each on its
+// own folders, do not meet. Messages that quote a path or a script escape it as escape_field does.
 int run_headless(const HeadlessOptions& options, const GameProgram& program, std::istream& in,
                  std::ostream& out, std::ostream& err);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,11 @@ class OutputFile {
 
  private:
   static constexpr std::size_t kBufferBytes = 64 * 1024;
+  static constexpr std::string_view kNameLetters =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static constexpr int kFreshLetters = 6;
+  // A fresh name is nearly always free at the first try.
+  static constexpr int kFreshNameTries = 100;
 
   void fail() {
     if (error_.empty()) error_ = std::strerror(errno);
@@ -88,21 +94,30 @@ class OutputFile {
       path_ = real;
       std::free(real);
     }
-    // A short name of its own, so that it fits wherever the output's own name fits.
+    if (!create_temporary()) return fail();
+    // A new file has the permissions the system gave it; one that replaces a file, that file's.
+    if (exists && ::fchmod(fd_, status.st_mode & 07777) != 0) fail();
+  }
+
+  // A fresh file beside the output under a short name of its own, so that it fits wherever the
+  // output's own name fits. Made with the permissions of any new file: the system applies the
+  // process's umask, which is never read, as reading it means changing it for every thread.
+  bool create_temporary() {
     const std::size_t slash = path_.rfind('/');
-    std::string name = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    name += ".framberg-XXXXXX";
-    fd_ = ::mkstemp(name.data());
-    if (fd_ < 0) return fail();
-    temporary_ = std::move(name);
-    // The permissions a new file would get, or those of the file it replaces.
-    mode_t mode = status.st_mode & 07777;
-    if (!exists) {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    std::random_device source;
+    for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
+      std::string name = folder + ".framberg-";
+      for (int i = 0; i < kFreshLetters; ++i) name += kNameLetters[source() % kNameLetters.size()];
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd_ >= 0) {
+        temporary_ = std::move(name);
+        return true;
+      }
+      if (errno != EEXIST) return false;
     }
-    if (::fchmod(fd_, mode) != 0) fail();
+    return false;
   }
 
   void flush() {

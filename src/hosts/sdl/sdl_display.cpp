@@ -1,9 +1,5 @@
 #include "hosts/sdl/sdl_display.h"
 
-#include <SDL_syswm.h>
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -12,6 +8,7 @@
 
 #include "hosts/common/display_colour.h"
 #include "hosts/common/picture_fit.h"
+#include "hosts/sdl/gpu_probe.h"
 #include "runtime/stop.h"
 
 namespace framberg {
@@ -55,47 +52,6 @@ std::uint32_t argb(const PaletteEntry& entry) {
          std::uint32_t{eight_bit_intensity(entry.blue)};
 }
 
-// A GPU this process can draw with: a DRM render node it may open.
-bool render_node_usable() {
-  DIR* folder = opendir("/dev/dri");
-  if (folder == nullptr) return false;
-  bool usable = false;
-  while (const dirent* entry = readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (name.rfind("renderD", 0) == 0 && access(("/dev/dri/" + name).c_str(), R_OK | W_OK) == 0) {
-      usable = true;
-      break;
-    }
-  }
-  closedir(folder);
-  return usable;
-}
-
-// Whether the X server lets its clients render on the GPU (DRI3 or DRI2). Xvfb, Xvnc and
-// displays across the network offer neither, and GL there is Mesa's software renderer. Xlib is
-// asked through SDL's own copy of it, so the game needs no link to it.
-bool x_server_renders_direct(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  void* xlib = SDL_LoadObject("libX11.so.6");
-  if (xlib == nullptr) return false;
-  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
-  const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
-  bool direct = false;
-  for (const char* extension : {"DRI3", "DRI2"}) {
-    int opcode = 0, event = 0, error = 0;
-    if (query != nullptr && query(info.info.x11.display, extension, &opcode, &event, &error)) {
-      direct = true;
-      break;
-    }
-  }
-  SDL_UnloadObject(xlib);
-  return direct;
-}
-
 // Whether to draw through an SDL renderer. A user's SDL_RENDER_DRIVER names one, and is obeyed;
 // a user's SDL_FRAMEBUFFER_ACCELERATION is for the window's surface, and SDL obeys it there.
 // Otherwise a renderer only on a real GPU: on the window's surface SDL would itself put a GL
@@ -103,8 +59,7 @@ bool x_server_renders_direct(SDL_Window* window) {
 bool use_renderer(SDL_Window* window) {
   if (!environment("SDL_RENDER_DRIVER").empty()) return true;
   if (!environment("SDL_FRAMEBUFFER_ACCELERATION").empty()) return false;
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  const bool gpu = render_node_usable() && (driver != "x11" || x_server_renders_direct(window));
+  const bool gpu = gpu_can_draw(window);
   if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return gpu;
 }

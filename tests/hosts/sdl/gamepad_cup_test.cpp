@@ -164,10 +164,10 @@ TEST(GamepadCup, APlayerWithOnlyPadsPlaysTheFirstRoundAndQuits) {
   // SDL holds pad events back from a program without the keyboard's focus, which the dummy
   // display never gives.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  TemporaryWorkingDirectory data_folder;
+  TemporaryDirectory data_folder;
   SdlHost window;
   PadPlayer player(window);
-  Services services(player);
+  Services services(player, Files(data_folder.path().string()));
   services.text.observe_prints(&player);
   std::optional<VirtualPad> first;
   std::optional<VirtualPad> second;

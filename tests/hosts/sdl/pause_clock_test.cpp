@@ -44,7 +44,7 @@ void push_typed_key() {
 TEST(PauseClock, ThePausedTimeAndTheResumingPressNeverReachTheGame) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the dummy display has no focus
   SdlHost host;
-  Services services(host);
+  Services services(host, Files("."));
   host.open_display();
   VirtualPad pad;
   while (!pad.opened_by_game()) host.poll_events();
