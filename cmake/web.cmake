@@ -2,7 +2,7 @@
 # host. The page's host is in hosts/web beside the others; its main is in app/.
 set(FRAMBERG_SITE ${PROJECT_BINARY_DIR}/site)
 
-framberg_layer(framberg_web_host hosts/web hosts/web/web_host.cpp)
+framberg_layer(framberg_web_host hosts/web hosts/web/page_contract.cpp hosts/web/web_host.cpp)
 target_link_libraries(framberg_web_host PUBLIC framberg_hosts_common framberg_session)
 
 add_executable(framberg-web app/web_main.cpp)

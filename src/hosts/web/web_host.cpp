@@ -1,13 +1,12 @@
 #include "hosts/web/web_host.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "hosts/common/display_colour.h"
+#include "hosts/web/page_contract.h"
 #include "runtime/cp437.h"
 #include "runtime/key_codes.h"
 #include "runtime/keyboard.h"
@@ -28,27 +27,6 @@ constexpr std::int64_t kPlayAheadNs = 5'000'000;
 static_assert(sizeof(PaletteEntry) == 3, "the page reads the palette as 768 bytes");
 
 }  // namespace
-
-// The page's side, in web/page.js.
-EM_JS(double, page_clock_ms, (), { return Module.page.clockMs(); });
-EM_ASYNC_JS(void, page_sleep_until, (double target_ms),
-            { await Module.page.sleepUntil(target_ms); });
-EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
-EM_JS(int, page_take_key, (char* buffer, int size), { return Module.page.takeKey(buffer, size); });
-EM_JS(void, page_open_display, (), { Module.page.openDisplay(); });
-EM_JS(void, page_present, (const std::uint8_t* pixels, const std::uint8_t* palette),
-      { Module.page.present(pixels, palette); });
-EM_JS(void, page_queue_tone, (double start_ms, double end_ms, int frequency),
-      { Module.page.queueTone(start_ms, end_ms, frequency); });
-EM_JS(void, page_silence, (), { Module.page.silence(); });
-EM_JS(void, page_play_ended, (), { Module.page.playEnded(); });
-EM_JS(void, page_time_of_day, (int* fields), {
-  const now = new Date();
-  HEAP32[fields >> 2] = now.getHours();
-  HEAP32[(fields >> 2) + 1] = now.getMinutes();
-  HEAP32[(fields >> 2) + 2] = now.getSeconds();
-  HEAP32[(fields >> 2) + 3] = Math.floor(now.getMilliseconds() / 10);
-});
 
 WebHost::WebHost(std::optional<TimeOfDay> clock) : clock_(clock), timeline_(page_ns()) {}
 
