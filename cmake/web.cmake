@@ -10,10 +10,10 @@ target_link_libraries(framberg-web PRIVATE framberg_web_host framberg_headless_r
 target_include_directories(framberg-web PRIVATE ${FRAMBERG_APP_ROOT})
 set_target_properties(framberg-web PROPERTIES OUTPUT_NAME framberg RUNTIME_OUTPUT_DIRECTORY
   ${FRAMBERG_SITE})
-# The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB.
+# The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB. The functions
+# the page calls are exported by their EMSCRIPTEN_KEEPALIVE (hosts/web/page_contract.h).
 target_link_options(framberg-web PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_framberg_transcript,_framberg_key_log,_framberg_clock_log,_framberg_game_ms,_framberg_session_file,_framberg_check_script]"
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]"
   --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
 set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
