@@ -16,21 +16,12 @@ EM_JS(void, js_present, (const std::uint8_t* pixels, const std::uint8_t* palette
 EM_JS(void, js_queue_tone, (double start_ms, double end_ms, int frequency),
       { Module.page.queueTone(start_ms, end_ms, frequency); });
 EM_JS(void, js_silence, (), { Module.page.silence(); });
-EM_JS(void, js_time_of_day, (int* fields), {
-  const now = new Date();
-  HEAP32[fields >> 2] = now.getHours();
-  HEAP32[(fields >> 2) + 1] = now.getMinutes();
-  HEAP32[(fields >> 2) + 2] = now.getSeconds();
-  HEAP32[(fields >> 2) + 3] = Math.floor(now.getMilliseconds() / 10);
-});
-EM_JS(int, js_clock_parameter, (char* buffer, int size), {
-  const value = new URLSearchParams(location.search).get("clock") || "";
-  stringToUTF8(value, buffer, size);
-  return lengthBytesUTF8(value);
-});
-EM_JS(int, js_script_bytes, (), { return lengthBytesUTF8(Module.page.script || ""); });
+EM_JS(void, js_time_of_day, (int* fields), { Module.page.timeOfDay(fields); });
+EM_JS(int, js_clock_parameter, (char* buffer, int size),
+      { return Module.page.clockParameter(buffer, size); });
+EM_JS(int, js_script_bytes, (), { return lengthBytesUTF8(Module.page.scriptText()); });
 EM_JS(void, js_script_copy, (char* buffer, int size),
-      { stringToUTF8(Module.page.script || "", buffer, size); });
+      { stringToUTF8(Module.page.scriptText(), buffer, size); });
 EM_JS(void, js_play_started, (), { Module.page.playStarted(); });
 EM_JS(void, js_play_refused, (const char* message),
       { Module.page.playRefused(UTF8ToString(message)); });
