@@ -6,14 +6,25 @@ function frambergPicture(parts) {
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
-  const image = context.createImageData(320, 200);
+  // The picture's pixels as the canvas takes them, and the palette's colours in the same form.
+  let image = null;
+  let out = null;
+  let colours = null;
   let pixels = 0;
   let palette = 0;
   let frameRequested = false;
   let firstPictureMs = null;
 
-  function present(pixelsAt, paletteAt) {
+  // The sizes come from the game with each picture.
+  function present(pixelsAt, paletteAt, width, height, colourCount) {
     if (firstPictureMs === null) firstPictureMs = performance.now();
+    if (image === null || image.width !== width || image.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      out = new Uint32Array(image.data.buffer);
+    }
+    if (colours === null || colours.length !== colourCount) colours = new Uint32Array(colourCount);
     pixels = pixelsAt;
     palette = paletteAt;
     if (!frameRequested) {
@@ -22,8 +33,6 @@ function frambergPicture(parts) {
     }
   }
 
-  const out = new Uint32Array(image.data.buffer);
-  const colours = new Uint32Array(256);
   const littleEndian = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
   function draw() {
@@ -33,8 +42,8 @@ function frambergPicture(parts) {
       return;
     }
     frameRequested = false;
-    const rgb = HEAPU8.subarray(palette, palette + 768);
-    for (let c = 0; c < 256; c++) {
+    const rgb = HEAPU8.subarray(palette, palette + 3 * colours.length);
+    for (let c = 0; c < colours.length; c++) {
       const r = rgb[3 * c];
       const g = rgb[3 * c + 1];
       const b = rgb[3 * c + 2];
@@ -42,22 +51,22 @@ function frambergPicture(parts) {
         ? (0xff000000 | (b << 16) | (g << 8) | r) >>> 0
         : ((r << 24) | (g << 16) | (b << 8) | 0xff) >>> 0;
     }
-    const indices = HEAPU8.subarray(pixels, pixels + 64000);
-    for (let i = 0; i < 64000; i++) out[i] = colours[indices[i]];
+    const indices = HEAPU8.subarray(pixels, pixels + out.length);
+    for (let i = 0; i < out.length; i++) out[i] = colours[indices[i]];
     context.putImageData(image, 0, 0);
   }
 
-  // The picture as the shots write it: the colour indices and the palette's bytes.
+  // The picture as the shots write it: the colour indices and the palette's bytes; nothing before
+  // the first.
   function screen() {
-    const shown = { pixels: new Uint8Array(64000), palette: new Uint8Array(768) };
-    if (pixels) {
-      shown.pixels.set(HEAPU8.subarray(pixels, pixels + 64000));
-      shown.palette.set(HEAPU8.subarray(palette, palette + 768));
-    }
-    return shown;
+    if (image === null) return { pixels: new Uint8Array(0), palette: new Uint8Array(0) };
+    return {
+      pixels: HEAPU8.slice(pixels, pixels + out.length),
+      palette: HEAPU8.slice(palette, palette + 3 * colours.length),
+    };
   }
 
-  // The 320x200 picture at 4:3, as large as the window allows below the bar.
+  // The picture at 4:3, as large as the window allows below the bar.
   function fit() {
     const bar = document.getElementById("bar").offsetHeight;
     const width = window.innerWidth;

@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <tuple>
+
+#include "runtime/screen.h"
+
 // The imports are named js_* so that the names of page_contract.h stay plain C++ functions: an
 // async import's symbol is not its function's name.
 namespace {
@@ -11,8 +15,9 @@ EM_ASYNC_JS(void, js_sleep_until, (double target_ms), { await Module.page.sleepU
 EM_ASYNC_JS(void, js_idle, (double ms), { await Module.page.idle(ms); });
 EM_JS(int, js_take_key, (char* buffer, int size), { return Module.page.takeKey(buffer, size); });
 EM_JS(void, js_open_display, (), { Module.page.openDisplay(); });
-EM_JS(void, js_present, (const std::uint8_t* pixels, const std::uint8_t* palette),
-      { Module.page.present(pixels, palette); });
+EM_JS(void, js_present,
+      (const std::uint8_t* pixels, const std::uint8_t* palette, int width, int height, int colours),
+      { Module.page.present(pixels, palette, width, height, colours); });
 EM_JS(void, js_queue_tone, (double start_ms, double end_ms, int frequency),
       { Module.page.queueTone(start_ms, end_ms, frequency); });
 EM_JS(void, js_silence, (), { Module.page.silence(); });
@@ -37,7 +42,8 @@ void page_idle(double ms) { js_idle(ms); }
 int page_take_key(char* buffer, int size) { return js_take_key(buffer, size); }
 void page_open_display() { js_open_display(); }
 void page_present(const std::uint8_t* pixels, const std::uint8_t* palette) {
-  js_present(pixels, palette);
+  js_present(pixels, palette, framberg::kScreenWidth, framberg::kScreenHeight,
+             static_cast<int>(std::tuple_size_v<framberg::Palette>));
 }
 void page_queue_tone(double start_ms, double end_ms, int frequency) {
   js_queue_tone(start_ms, end_ms, frequency);

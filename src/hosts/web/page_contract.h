@@ -17,7 +17,8 @@ void page_idle(double ms);
 // `size` bytes; its length in bytes, 0 when none waits.
 int page_take_key(char* buffer, int size);
 void page_open_display();
-// The picture: a colour index a pixel, row by row, and the palette in 8-bit r, g, b a colour.
+// The picture: a colour index a pixel, row by row, and the palette in 8-bit r, g, b a colour. The
+// page learns the screen's sizes and the palette's with it, and repeats none of them.
 void page_present(const std::uint8_t* pixels, const std::uint8_t* palette);
 // A square wave from `start_ms` to `end_ms` on the page's clock.
 void page_queue_tone(double start_ms, double end_ms, int frequency);
