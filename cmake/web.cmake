@@ -3,7 +3,8 @@
 set(FRAMBERG_SITE ${PROJECT_BINARY_DIR}/site)
 
 framberg_layer(framberg_web_host hosts/web hosts/web/page_contract.cpp hosts/web/web_host.cpp)
-target_link_libraries(framberg_web_host PUBLIC framberg_hosts_common framberg_session)
+target_link_libraries(framberg_web_host PUBLIC framberg_page_keys framberg_hosts_common
+  framberg_session)
 
 add_executable(framberg-web app/web_main.cpp)
 target_link_libraries(framberg-web PRIVATE framberg_web_host framberg_headless_runner framberg_shell)

@@ -1,9 +1,14 @@
 // The keys, mapped as the window game maps them: typed characters as text (the game turns them
-// into code page 437), the other keys by their names in the key scripts.
+// into code page 437), the other keys by their names in the key scripts, and with a press on the
+// number row or the keypad the digit printed on its key, which the menus take whatever the
+// layout typed. The window's host keys change what is around the game and never reach it. Each
+// press waits for the game as one entry of src/hosts/web/page_keys.h.
 /* exported frambergKeys */
 function frambergKeys(parts) {
   "use strict";
 
+  // The keys that type no text, by their names in the key scripts (NamedKeyTable in
+  // src/runtime/key_codes.h; a native test holds the two equal).
   const namedKeys = {
     Enter: "ENTER",
     Backspace: "BACKSPACE",
@@ -19,30 +24,63 @@ function frambergKeys(parts) {
     F4: "F4",
     F5: "F5",
     F6: "F6",
-    F7: "F7",
-    F8: "F8",
-    F9: "F9",
-    F10: "F10",
     F12: "F12",
   };
+  // The window's host keys (src/hosts/sdl/sdl_keys.h; a native test holds the two equal), by what
+  // they change; Alt+Enter switches full screen too.
+  const hostKeys = {
+    F7: "scale",
+    F8: "mute",
+    F9: "volume_down",
+    F10: "volume_up",
+    F11: "full_screen",
+  };
+  // A held volume key goes on stepping; the others switch once a press.
+  const repeating = ["volume_down", "volume_up"];
+  const noPlace = "-";
   const keys = [];
 
+  // The digit printed on a number-row key pressed without Shift, Ctrl, Alt, AltGr or the logo
+  // key, or on a keypad digit key pressed without Ctrl, Alt or the logo key, as the window reads
+  // it; the game keeps it only with a press that typed no digit.
+  function placeDigit(event) {
+    const place = /^(Digit|Numpad)([0-9])$/.exec(event.code);
+    if (place === null || event.ctrlKey || event.altKey || event.metaKey) return noPlace;
+    const row = place[1] === "Digit";
+    if (row && (event.shiftKey || event.getModifierState("AltGraph"))) return noPlace;
+    return place[2];
+  }
+
   function keyEntry(event) {
+    const place = placeDigit(event);
     if (event.ctrlKey && !event.altKey && (event.key === "c" || event.key === "C")) {
-      return "KCTRL-C";
+      return "K" + noPlace + "CTRL-C";
     }
-    if (namedKeys[event.key]) return "K" + namedKeys[event.key];
+    // A keypad digit key is never a named key, as in the window: with NumLock off it typed nothing
+    // but its place.
+    const padDigit = /^Numpad[0-9]$/.test(event.code);
+    if (namedKeys[event.key] && !padDigit) return "K" + noPlace + namedKeys[event.key];
     // One character, typed as text; Ctrl with Alt is AltGr on some keyboards.
     const typed = [...event.key].length === 1 && !event.metaKey && (!event.ctrlKey || event.altKey);
-    return typed ? "T" + event.key : null;
+    if (typed) return "T" + place + event.key;
+    return place === noPlace ? null : "T" + place;
+  }
+
+  function hostKey(event) {
+    if (event.altKey && event.key === "Enter") return "full_screen";
+    return hostKeys[event.key] || null;
+  }
+
+  function change(setting) {
+    if (setting === "full_screen") parts.picture.toggleFullScreen();
   }
 
   document.addEventListener("keydown", (event) => {
     parts.sound.start();
-    // As in the window: F11 and Alt+Enter switch full screen and never reach the game.
-    if (event.key === "F11" || (event.altKey && event.key === "Enter")) {
+    const setting = hostKey(event);
+    if (setting !== null) {
       event.preventDefault();
-      if (!event.repeat) parts.picture.toggleFullScreen();
+      if (!event.repeat || repeating.includes(setting)) change(setting);
       return;
     }
     const entry = keyEntry(event);

@@ -7,8 +7,7 @@
 
 #include "hosts/common/display_colour.h"
 #include "hosts/web/page_contract.h"
-#include "runtime/cp437.h"
-#include "runtime/key_codes.h"
+#include "hosts/web/page_keys.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 
@@ -163,14 +162,7 @@ void WebHost::deliver_keys() {
     // The player's keys wait for the recording's end: they are dropped until then.
     if (playing_) continue;
     const std::string_view entry(buffer, static_cast<std::size_t>(length));
-    const std::string_view what = entry.substr(1);
-    if (entry.front() == 'K') {
-      for (const NamedKey& named : NamedKeyTable) {
-        if (named.name == what) deliver({std::string(named.key)});
-      }
-    } else {
-      for (const char c : utf8_to_cp437(what)) deliver({std::string(1, c)});
-    }
+    for (KeyPress& press : page_key_presses(entry)) deliver(std::move(press));
   }
   while (playing_ && next_played_ < recording_.presses.size() &&
          play_start_ns_ + recording_.presses[next_played_].at_ns <= now_ns()) {
