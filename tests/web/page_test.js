@@ -226,8 +226,19 @@ async function main() {
   const idleStart = { task: await taskSeconds(), wall: Date.now() };
   await pause(5000);
   const idleCpu = (await taskSeconds() - idleStart.task) / ((Date.now() - idleStart.wall) / 1000);
-  // The window's host keys, which the game must never see.
-  for (const key of ["F7", "F8", "F9", "F10", "F7"]) await press(key);
+  // The window's host keys, which the game must never see, each with the bar's notice after it.
+  const hostKeys = [
+    ["F7", "scale smooth"],
+    ["F8", "volume 100, muted"],
+    ["F9", "volume 90"],
+    ["F10", "volume 100"],
+    ["F7", "scale nearest"],
+  ];
+  const hostKeyNotices = [];
+  for (const [key] of hostKeys) {
+    await press(key);
+    hostKeyNotices.push(await evaluate(() => document.getElementById("status").textContent));
+  }
   // The menu's 1 on a French layout, which types & on that key: its place digit opens the cup.
   for (const type of ["keyDown", "keyUp"]) {
     await cdp.send("Input.dispatchKeyEvent", { type, key: "&", code: "Digit1", text: type === "keyDown" ? "&" : undefined, windowsVirtualKeyCode: 49 });
@@ -315,8 +326,9 @@ async function main() {
     assert.deepStrictEqual(rowsAtDownload.map((r) => r.line), upToPage(sessionRun.rows, rowsAtDownload));
     assert.strictEqual(distances(sessionRun.rows).length >= 3, true);
   });
-  await check("the host keys F7 to F10 never reach the game", () => {
+  await check("the host keys F7 to F10 never reach the game, and say in the bar what they did", () => {
     assert.doesNotMatch(keyLog, /^key F([7-9]|10)$/m);
+    assert.deepStrictEqual(hostKeyNotices, hostKeys.map(([, notice]) => notice));
   });
   await check("a French layout's & on the 1 key opens the menu's first entry by its place", () => {
     assert.match(keyLog, /^place 1 &$/m);

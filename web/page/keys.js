@@ -72,7 +72,13 @@ function frambergKeys(parts) {
   }
 
   function change(setting) {
-    if (setting === "full_screen") parts.picture.toggleFullScreen();
+    if (setting === "full_screen") {
+      parts.picture.toggleFullScreen();
+    } else if (setting === "scale") {
+      parts.bar.notice(parts.picture.nextScale());
+    } else {
+      parts.bar.notice(parts.sound.hostKey(setting));
+    }
   }
 
   document.addEventListener("keydown", (event) => {

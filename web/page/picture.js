@@ -1,5 +1,5 @@
 // The picture: drawn when the game hands over a changed one, at the next frame, at 4:3 as large
-// as the window allows below the bar; and full screen.
+// as the window allows below the bar, its pixels square-edged or smoothed; and full screen.
 /* exported frambergPicture */
 function frambergPicture(parts) {
   "use strict";
@@ -77,6 +77,15 @@ function frambergPicture(parts) {
   }
   window.addEventListener("resize", fit);
 
+  // F7: the pixels drawn square-edged, as the page starts, or smoothed. What the window's title
+  // would say of it.
+  let smooth = false;
+  function nextScale() {
+    smooth = !smooth;
+    canvas.style.imageRendering = smooth ? "auto" : "";
+    return `scale ${smooth ? "smooth" : "nearest"}`;
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
@@ -98,6 +107,7 @@ function frambergPicture(parts) {
       fit();
     },
     toggleFullScreen,
+    nextScale,
     screen,
     firstPictureMs: () => firstPictureMs,
   };

@@ -1,5 +1,5 @@
 // The tables the page's JavaScript keeps beside the game's are the game's: the names of the keys
-// that type no text, and the window's host keys, which never reach the game.
+// that type no text and the window's host keys, which never reach the game; the volume's steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/window_settings.h"
 #include "runtime/key_codes.h"
 #include "support/page_scripts.h"
 
@@ -27,6 +28,13 @@ TEST(PageTablesTest, EveryKeyOfTheGameComesFromThePageOrIsTheHosts) {
   std::multiset<std::string> game;
   for (const NamedKey& key : NamedKeyTable) game.insert(std::string(key.name));
   EXPECT_EQ(page, game);
+}
+
+TEST(PageTablesTest, TheVolumeStepsAsInTheWindow) {
+  const ScriptTable steps = script_table(source_text("web/page/sound.js"), "volumeSteps");
+  const ScriptTable window = {{"full", std::to_string(kFullVolume)},
+                              {"step", std::to_string(kVolumeStep)}};
+  EXPECT_EQ(steps, window);
 }
 
 }  // namespace
