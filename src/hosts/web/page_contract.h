@@ -2,7 +2,7 @@
 
 // Everything the game in the web page and the page's JavaScript call on each other, listed here
 // once for the game's side; web/page/contract.js lists the same for the page's side and checks at
-// start that the page answers each call.
+// start that each call is answered, and a native test holds the two lists equal.
 #include <cstdint>
 
 // ---- The page's side: each answered by Module.page in the page's JavaScript.
