@@ -3,21 +3,27 @@
 set(FRAMBERG_SITE ${PROJECT_BINARY_DIR}/site)
 
 framberg_layer(framberg_web_host hosts/web hosts/web/indexed_db_flush.cpp
-  hosts/web/web_host.cpp)
-target_link_libraries(framberg_web_host PUBLIC framberg_hosts_common framberg_session)
+  hosts/web/page_contract.cpp hosts/web/web_host.cpp)
+target_link_libraries(framberg_web_host PUBLIC framberg_page_keys framberg_hosts_common
+  framberg_session)
 
 add_executable(framberg-web app/web_main.cpp)
 target_link_libraries(framberg-web PRIVATE framberg_web_host framberg_headless_runner framberg_shell)
 target_include_directories(framberg-web PRIVATE ${FRAMBERG_APP_ROOT})
 set_target_properties(framberg-web PROPERTIES OUTPUT_NAME framberg RUNTIME_OUTPUT_DIRECTORY
   ${FRAMBERG_SITE})
-# The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB.
+# The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB. The functions
+# the page calls are exported by their EMSCRIPTEN_KEEPALIVE (hosts/web/page_contract.h).
 target_link_options(framberg-web PRIVATE
   -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_framberg_transcript,_framberg_key_log,_framberg_clock_log,_framberg_game_ms,_framberg_session_file,_framberg_check_script]"
-  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]"
-  --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
-set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
+  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]")
+# The page's JavaScript, a file a concern, runs before the game's in this order; the contract,
+# last, puts the parts together. A change to any of them links the page again.
+foreach(part bar clock keys picture sound storage sessions test_hooks contract)
+  set(script ${PROJECT_SOURCE_DIR}/web/page/${part}.js)
+  target_link_options(framberg-web PRIVATE "SHELL:--pre-js ${script}")
+  set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${script})
+endforeach()
 
 # The audio worklet's module: the tone renderer alone, with no imports the worklet would have
 # to provide.

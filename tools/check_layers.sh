@@ -52,6 +52,7 @@ allowed_for() {
   case "$file" in
     src/*) folder=$(folder_of "${file#src/}") ;;
     tests/hosts/sdl/* | tests/app/* | tests/support/*) folder=app ;;
+    tests/hosts/web/*) folder=hosts/web ;;
     tests/hosts/*) folder=hosts/common ;;
     tests/*) folder=$(folder_of "${file#tests/}") ;;
     *) folder=app ;;

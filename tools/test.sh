@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and builds the game, checks the formatting, and runs the whole test suite twice:
+# Sets up and builds the game, checks the formatting (and the lint of the page's JavaScript), and
+# runs the whole test suite twice:
 # in the release build (whose suite also builds its Debian package and checks it, ctest package)
 # and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then builds the web game and checks it against the native one, under node and in headless
@@ -15,6 +16,10 @@ install_packages "${build_packages[@]}" "${test_packages[@]}" "${package_package
 echo "== formatting"
 mapfile -t sources < <(cd "$repo_root" && find src tests bench tools fuzz -name '*.cpp' -o -name '*.h')
 (cd "$repo_root" && clang-format --dry-run --Werror "${sources[@]}")
+
+echo "== formatting and linting of the page"
+(cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+bash "$repo_root/tools/lint_page.sh"
 
 export SDL_AUDIODRIVER=dummy
 

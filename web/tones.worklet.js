@@ -20,7 +20,9 @@ class FrambergTones extends AudioWorkletProcessor {
       const message = event.data;
       this.syncNs = message.now;
       this.syncFrame = currentFrame;
-      if (message.type === "tone") this.tones.tones_add(message.start, message.end, message.frequency);
+      if (message.type === "tone") {
+        this.tones.tones_add(message.start, message.end, message.frequency);
+      }
       if (message.type === "silence") this.tones.tones_silence();
     };
   }

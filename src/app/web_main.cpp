@@ -1,4 +1,4 @@
-// The game in a web page. The page (web/page.js) calls the exported functions below to read
+// The game in a web page. The page (web/page/*.js) calls the exported functions below to read
 // what the tests compare with the headless runner.
 #include <emscripten.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include "app/headless/headless_runner.h"
 #include "app/headless/run_logs.h"
 #include "hosts/web/indexed_db_flush.h"
+#include "hosts/web/page_contract.h"
 #include "hosts/web/web_host.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
@@ -49,22 +50,6 @@ void log_key_line(std::string_view line) {
     g_log.key_times.push_back({g_host->session_ns(), framberg::WebHost::page_ns()});
   }
 }
-
-EM_JS(int, page_clock_parameter, (char* buffer, int size), {
-  const value = new URLSearchParams(location.search).get("clock") || "";
-  stringToUTF8(value, buffer, size);
-  return lengthBytesUTF8(value);
-});
-EM_JS(void, page_stopped, (const char* message), { Module.page.stopped(UTF8ToString(message)); });
-EM_JS(void, page_ended, (), { Module.page.ended(); });
-// The text of a recorded session the page hands over: the one to play from the start, or one the
-// player picked, to be checked.
-EM_JS(int, page_script_bytes, (), { return lengthBytesUTF8(Module.page.script || ""); });
-EM_JS(void, page_script_copy, (char* buffer, int size),
-      { stringToUTF8(Module.page.script || "", buffer, size); });
-EM_JS(void, page_play_started, (), { Module.page.playStarted(); });
-EM_JS(void, page_play_refused, (const char* message),
-      { Module.page.playRefused(UTF8ToString(message)); });
 
 // The page's ?clock=, if any; one that is no time of day is said on the console and left out.
 std::optional<framberg::TimeOfDay> clock_parameter() {

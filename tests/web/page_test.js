@@ -1,12 +1,13 @@
 // The web game in headless Chromium, played with real key presses, against the native
 // framberg-headless: from the maker's mark through a first round and its standings into the
-// second, where the tab is hidden during a run. Checks that the static screens equal the native
-// shots, that the page's key log played natively gives the same transcript and distances, that
-// a page screenshot is the native picture scaled up, that the profiles survive a reload; that the
-// session downloaded from the page replays natively, and that a fresh page plays it as the native
-// runner does while the player's keys are kept from the game, then hands over; that a file with a
-// bad line is refused naming it; prints the figures of the page (run length, wait overshoot,
-// sound, CPU, load, playing a session).
+// second, where the tab is hidden during a run. Checks that the window's host keys never reach
+// the game and that a French layout's 1 works the menu by its place digit; that the static
+// screens equal the native shots, that the page's key log played natively gives the same
+// transcript and distances, that a page screenshot is the native picture scaled up, that the
+// profiles survive a reload; that the session downloaded from the page replays natively, and
+// that a fresh page plays it as the native runner does while the player's keys are kept from the
+// game, then hands over; that a file with a bad line is refused naming it; prints the figures of
+// the page (run length, wait overshoot, sound, CPU, load, playing a session).
 //
 //   node page_test.js SITE_DIR NATIVE_HEADLESS
 "use strict";
@@ -225,7 +226,23 @@ async function main() {
   const idleStart = { task: await taskSeconds(), wall: Date.now() };
   await pause(5000);
   const idleCpu = (await taskSeconds() - idleStart.task) / ((Date.now() - idleStart.wall) / 1000);
-  await press("1");
+  // The window's host keys, which the game must never see, each with the bar's notice after it.
+  const hostKeys = [
+    ["F7", "scale smooth"],
+    ["F8", "volume 100, muted"],
+    ["F9", "volume 90"],
+    ["F10", "volume 100"],
+    ["F7", "scale nearest"],
+  ];
+  const hostKeyNotices = [];
+  for (const [key] of hostKeys) {
+    await press(key);
+    hostKeyNotices.push(await evaluate(() => document.getElementById("status").textContent));
+  }
+  // The menu's 1 on a French layout, which types & on that key: its place digit opens the cup.
+  for (const type of ["keyDown", "keyUp"]) {
+    await cdp.send("Input.dispatchKeyEvent", { type, key: "&", code: "Digit1", text: type === "keyDown" ? "&" : undefined, windowsVirtualKeyCode: 49 });
+  }
   await waitForPrint(printed("1 - ONE PLAYER         "), "the game mode");
   await press("1");
   await waitForPrint(printed("HILL 1 : POLAND"), "the first hill's notice");
@@ -308,6 +325,13 @@ async function main() {
     assert.strictEqual(sessionRun.status, 0, sessionRun.stderr);
     assert.deepStrictEqual(rowsAtDownload.map((r) => r.line), upToPage(sessionRun.rows, rowsAtDownload));
     assert.strictEqual(distances(sessionRun.rows).length >= 3, true);
+  });
+  await check("the host keys F7 to F10 never reach the game, and say in the bar what they did", () => {
+    assert.doesNotMatch(keyLog, /^key F([7-9]|10)$/m);
+    assert.deepStrictEqual(hostKeyNotices, hostKeys.map(([, notice]) => notice));
+  });
+  await check("a French layout's & on the 1 key opens the menu's first entry by its place", () => {
+    assert.match(keyLog, /^place 1 &$/m);
   });
   await check("the hidden tab stopped the game's clock", () => assert.ok(stillAt - hiddenAt < 25, `${hiddenAt} -> ${stillAt}`));
   await check("the page's transcript is the native one, time for time", () => {

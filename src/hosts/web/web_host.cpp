@@ -1,13 +1,12 @@
 #include "hosts/web/web_host.h"
 
-#include <emscripten.h>
-
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "hosts/common/display_colour.h"
-#include "runtime/cp437.h"
-#include "runtime/key_codes.h"
+#include "hosts/web/page_contract.h"
+#include "hosts/web/page_keys.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 
@@ -29,27 +28,6 @@ std::array<std::uint8_t, 768> page_palette(const Palette& palette) {
 
 }  // namespace
 
-// The page's side, in web/page.js.
-EM_JS(double, page_clock_ms, (), { return Module.page.clockMs(); });
-EM_ASYNC_JS(void, page_sleep_until, (double target_ms),
-            { await Module.page.sleepUntil(target_ms); });
-EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
-EM_JS(int, page_take_key, (char* buffer, int size), { return Module.page.takeKey(buffer, size); });
-EM_JS(void, page_open_display, (), { Module.page.openDisplay(); });
-EM_JS(void, page_present, (const std::uint8_t* pixels, const std::uint8_t* palette),
-      { Module.page.present(pixels, palette); });
-EM_JS(void, page_queue_tone, (double start_ms, double end_ms, int frequency),
-      { Module.page.queueTone(start_ms, end_ms, frequency); });
-EM_JS(void, page_silence, (), { Module.page.silence(); });
-EM_JS(void, page_play_ended, (), { Module.page.playEnded(); });
-EM_JS(void, page_time_of_day, (int* fields), {
-  const now = new Date();
-  HEAP32[fields >> 2] = now.getHours();
-  HEAP32[(fields >> 2) + 1] = now.getMinutes();
-  HEAP32[(fields >> 2) + 2] = now.getSeconds();
-  HEAP32[(fields >> 2) + 3] = Math.floor(now.getMilliseconds() / 10);
-});
-
 WebHost::WebHost(std::optional<TimeOfDay> clock) : RealClockHost(kPagePacing), clock_(clock) {}
 
 std::int64_t WebHost::page_ns() {
@@ -68,14 +46,7 @@ void WebHost::pump_input() {
   char buffer[64];
   for (int length; (length = page_take_key(buffer, sizeof buffer)) > 0;) {
     const std::string_view entry(buffer, static_cast<std::size_t>(length));
-    const std::string_view what = entry.substr(1);
-    if (entry.front() == 'K') {
-      for (const NamedKey& named : NamedKeyTable) {
-        if (named.name == what) press({std::string(named.key)});
-      }
-    } else {
-      for (const char c : utf8_to_cp437(what)) press({std::string(1, c)});
-    }
+    for (KeyPress& key : page_key_presses(entry)) press(std::move(key));
   }
 }
 

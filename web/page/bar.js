@@ -1,0 +1,49 @@
+// The bar above the picture: what the page says of the game (loading, running, stopped, ended)
+// and of the session played, and for a moment what a host key changed.
+/* exported frambergBar */
+function frambergBar() {
+  "use strict";
+
+  const status = document.getElementById("status");
+  // A host key's notice: long enough to read, short enough not to linger, as in the window's title.
+  const noticeMs = 1500;
+  let said = "";
+  let noticeTimer = null;
+  let state = "loading";
+  let message = "";
+
+  function say(text) {
+    clearTimeout(noticeTimer);
+    noticeTimer = null;
+    said = text;
+    status.textContent = text;
+  }
+
+  function notice(text) {
+    clearTimeout(noticeTimer);
+    status.textContent = text;
+    noticeTimer = setTimeout(() => {
+      noticeTimer = null;
+      status.textContent = said;
+    }, noticeMs);
+  }
+
+  return {
+    say,
+    notice,
+    state: () => state,
+    message: () => message,
+    running() {
+      state = "running";
+    },
+    stopped(stopMessage) {
+      state = "stopped";
+      message = stopMessage;
+      say(stopMessage);
+    },
+    ended() {
+      state = "ended";
+      say("The game has ended. Reload the page to play again.");
+    },
+  };
+}

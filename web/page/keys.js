@@ -1,0 +1,108 @@
+// The keys, mapped as the window game maps them: typed characters as text (the game turns them
+// into code page 437), the other keys by their names in the key scripts, and with a press on the
+// number row or the keypad the digit printed on its key, which the menus take whatever the
+// layout typed. The window's host keys change what is around the game and never reach it. Each
+// press waits for the game as one entry of src/hosts/web/page_keys.h.
+/* exported frambergKeys */
+function frambergKeys(parts) {
+  "use strict";
+
+  // The keys that type no text, by their names in the key scripts (NamedKeyTable in
+  // src/runtime/key_codes.h; a native test holds the two equal).
+  const namedKeys = {
+    Enter: "ENTER",
+    Backspace: "BACKSPACE",
+    Escape: "ESC",
+    Tab: "TAB",
+    ArrowUp: "UP",
+    ArrowDown: "DOWN",
+    ArrowLeft: "LEFT",
+    ArrowRight: "RIGHT",
+    F1: "F1",
+    F2: "F2",
+    F3: "F3",
+    F4: "F4",
+    F5: "F5",
+    F6: "F6",
+    F12: "F12",
+  };
+  // The window's host keys (src/hosts/sdl/sdl_keys.h; a native test holds the two equal), by what
+  // they change; Alt+Enter switches full screen too.
+  const hostKeys = {
+    F7: "scale",
+    F8: "mute",
+    F9: "volume_down",
+    F10: "volume_up",
+    F11: "full_screen",
+  };
+  // A held volume key goes on stepping; the others switch once a press.
+  const repeating = ["volume_down", "volume_up"];
+  const noPlace = "-";
+  const keys = [];
+
+  // The digit printed on a number-row key pressed without Shift, Ctrl, Alt, AltGr or the logo
+  // key, or on a keypad digit key pressed without Ctrl, Alt or the logo key, as the window reads
+  // it; the game keeps it only with a press that typed no digit.
+  function placeDigit(event) {
+    const place = /^(Digit|Numpad)([0-9])$/.exec(event.code);
+    if (place === null || event.ctrlKey || event.altKey || event.metaKey) return noPlace;
+    const row = place[1] === "Digit";
+    if (row && (event.shiftKey || event.getModifierState("AltGraph"))) return noPlace;
+    return place[2];
+  }
+
+  function keyEntry(event) {
+    const place = placeDigit(event);
+    if (event.ctrlKey && !event.altKey && (event.key === "c" || event.key === "C")) {
+      return "K" + noPlace + "CTRL-C";
+    }
+    // A keypad digit key is never a named key, as in the window: with NumLock off it typed nothing
+    // but its place.
+    const padDigit = /^Numpad[0-9]$/.test(event.code);
+    if (namedKeys[event.key] && !padDigit) return "K" + noPlace + namedKeys[event.key];
+    // One character, typed as text; Ctrl with Alt is AltGr on some keyboards.
+    const typed = [...event.key].length === 1 && !event.metaKey && (!event.ctrlKey || event.altKey);
+    if (typed) return "T" + place + event.key;
+    return place === noPlace ? null : "T" + place;
+  }
+
+  function hostKey(event) {
+    if (event.altKey && event.key === "Enter") return "full_screen";
+    return hostKeys[event.key] || null;
+  }
+
+  function change(setting) {
+    if (setting === "full_screen") {
+      parts.picture.toggleFullScreen();
+    } else if (setting === "scale") {
+      parts.bar.notice(parts.picture.nextScale());
+    } else {
+      parts.bar.notice(parts.sound.hostKey(setting));
+    }
+  }
+
+  document.addEventListener("keydown", (event) => {
+    parts.sound.start();
+    const setting = hostKey(event);
+    if (setting !== null) {
+      event.preventDefault();
+      if (!event.repeat || repeating.includes(setting)) change(setting);
+      return;
+    }
+    const entry = keyEntry(event);
+    if (entry === null) return;
+    event.preventDefault();
+    keys.push(entry);
+    parts.clock.wake();
+  });
+  document.addEventListener("pointerdown", () => parts.sound.start());
+
+  function takeKey(buffer, size) {
+    if (keys.length === 0) return 0;
+    const entry = keys.shift();
+    stringToUTF8(entry, buffer, size);
+    return lengthBytesUTF8(entry);
+  }
+
+  return { takeKey };
+}
