@@ -10,6 +10,7 @@
 
 #include "hosts/headless/headless_host.h"
 #include "program_run.h"
+#include "runner_call.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
 #include "session/key_script.h"
@@ -37,15 +38,7 @@ class HeadlessRunnerTest : public ::testing::Test {
   }
   static Result run_args(const std::vector<std::string>& args, const std::string& script,
                          const GameProgram& program) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    Result result;
-    result.status = headless_main(views, program, in, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return test::call_runner(args, script, program);
   }
   std::string out_file(const std::string& name) const { return file_bytes(dir.path() / name); }
 

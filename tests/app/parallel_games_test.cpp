@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <latch>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/headless/headless_runner.h"
+#include "runner_call.h"
 #include "shell/program.h"
 #include "support/temp_dir.h"
 
@@ -50,14 +50,11 @@ GameRun play(const std::string& script, const fs::path& folder) {
   const std::string script_path = std::string(FRAMBERG_SOURCE_DIR) + "/" + script;
   const std::vector<std::string> args = {"--script",   script_path, "--out",   out,
                                          "--data-dir", data,        "--clock", "12:34:56.78"};
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  std::istringstream in;
-  std::ostringstream standard_out;
-  std::ostringstream standard_err;
+  const test::ProgramRun called = test::call_runner(args, "", run_game);
   GameRun run;
-  run.status = headless_main(views, run_game, in, standard_out, standard_err);
-  run.out = standard_out.str();
-  run.err = standard_err.str();
+  run.status = called.status;
+  run.out = called.out;
+  run.err = called.err;
   run.outputs = files_below(out);
   run.data = files_below(data);
   return run;

@@ -13,11 +13,9 @@
 namespace framberg {
 namespace {
 
-static_assert(sizeof(PaletteEntry) == 3, "the page reads the palette as 768 bytes");
-
 // The palette as the page shows it: 8-bit intensities, r, g, b for each colour.
-std::array<std::uint8_t, 768> page_palette(const Palette& palette) {
-  std::array<std::uint8_t, 768> rgb;
+std::array<std::uint8_t, WebHost::kPageColourBytes> page_palette(const Palette& palette) {
+  std::array<std::uint8_t, WebHost::kPageColourBytes> rgb;
   for (std::size_t i = 0; i < palette.size(); ++i) {
     rgb[3 * i] = eight_bit_intensity(palette[i].red);
     rgb[3 * i + 1] = eight_bit_intensity(palette[i].green);

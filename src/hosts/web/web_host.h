@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "hosts/common/real_clock_host.h"
 #include "runtime/host.h"
@@ -17,6 +18,9 @@ namespace framberg {
 // logged at the game's time, play the same session again in framberg-headless.
 class WebHost : public RealClockHost {
  public:
+  // The palette as the page takes it: r, g, b in 8-bit intensities for each colour.
+  static constexpr std::size_t kPageColourBytes = 3 * std::tuple_size_v<Palette>;
+
   // A fixed time of day for every seed (the page's ?clock=), or the real one at each seed.
   explicit WebHost(std::optional<TimeOfDay> clock);
 
@@ -45,7 +49,7 @@ class WebHost : public RealClockHost {
   // What the page shows: the pixels and the palette in 8-bit intensities, r, g, b for each colour.
   bool shown_ = false;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_pixels_{};
-  std::array<std::uint8_t, 768> shown_palette_{};
+  std::array<std::uint8_t, kPageColourBytes> shown_palette_{};
 };
 
 }  // namespace framberg
