@@ -5,8 +5,14 @@
 # compiles on its own.
 #
 #   check_layers.sh [CXX]
+#   check_layers.sh --includes-only    the includes alone, no header compiled
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+includes_only=false
+if [ "${1:-}" = --includes-only ]; then
+  includes_only=true
+  shift
+fi
 cxx=${1:-${CXX:-c++}}
 
 # What each folder of src/ may include, itself always among them. The game's layers stand on
@@ -92,28 +98,30 @@ while IFS=: read -r file line included; do
 done < <(grep -n -E '^#include <(SDL|emscripten)' -r src bench tests tools fuzz --include='*.h' --include='*.cpp' |
   sed 's/^\([^:]*\):\([0-9]*\):#include <\([^>]*\)>.*/\1:\2:\3/')
 
-# Each header compiles alone: it includes what it uses.
-sdl_flags=$(pkg-config --cflags sdl2 2>/dev/null || true)
-check_header() {
-  local header=$1 cxx=$2 flags=$3
-  local includes=(-Isrc -Itests)
-  # Named once: the compiler's side of the pipe runs in a subshell of its own.
-  local log
-  log=$(mktemp)
-  # shellcheck disable=SC2086
-  if ! echo "#include \"${header#src/}\"" |
-    "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra "${includes[@]}" $flags -x c++ - 2>"$log"; then
-    echo "$header does not compile on its own:" >&2
-    head -n 5 "$log" >&2
+if ! $includes_only; then
+  # Each header compiles alone: it includes what it uses.
+  sdl_flags=$(pkg-config --cflags sdl2 2>/dev/null || true)
+  check_header() {
+    local header=$1 cxx=$2 flags=$3
+    local includes=(-Isrc -Itests)
+    # Named once: the compiler's side of the pipe runs in a subshell of its own.
+    local log
+    log=$(mktemp)
+    # shellcheck disable=SC2086
+    if ! echo "#include \"${header#src/}\"" |
+      "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra "${includes[@]}" $flags -x c++ - 2>"$log"; then
+      echo "$header does not compile on its own:" >&2
+      head -n 5 "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
     rm -f "$log"
-    return 1
+  }
+  export -f check_header
+  if ! find src -name '*.h' | LC_ALL=C sort |
+    xargs -P "$(nproc)" -I{} bash -c 'check_header "$1" "$2" "$3"' _ {} "$cxx" "$sdl_flags"; then
+    failures=$((failures + 1))
   fi
-  rm -f "$log"
-}
-export -f check_header
-if ! find src -name '*.h' | LC_ALL=C sort |
-  xargs -P "$(nproc)" -I{} bash -c 'check_header "$1" "$2" "$3"' _ {} "$cxx" "$sdl_flags"; then
-  failures=$((failures + 1))
 fi
 
 if [ "$failures" -ne 0 ]; then
