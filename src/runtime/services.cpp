@@ -5,11 +5,7 @@
 namespace framberg {
 
 Services::Services(Host& host_in, Files files_in)
-    : host(host_in),
-      text(screen),
-      keys(host_in),
-      sound(host_in),
-      files(std::move(files_in)) {
+    : host(host_in), text(screen), keys(host_in), sound(host_in), files(std::move(files_in)) {
   host.attach(screen, keys);
 }
 
