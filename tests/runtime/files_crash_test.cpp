@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +17,8 @@
 #include <new>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -141,7 +144,16 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
   test::put_file_bytes(kOutsideFile, "OUTSIDE\r\n");
   files_.write_text_file(kWrittenName, texts[0]);
   std::size_t current = 0;
-  const std::regex temporary_name(R"(name1\.dat\.[0-9A-Za-z]{8}\.tmp)");
+  // "name1.dat.", eight letters or digits, ".tmp".
+  const auto temporary_name = [](const std::string& name) {
+    const std::string_view start = "name1.dat.";
+    const std::string_view end = ".tmp";
+    if (name.size() != start.size() + 8 + end.size()) return false;
+    if (!name.starts_with(start) || !name.ends_with(end)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(end.size()),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  };
 
   std::mt19937 random(kSeed);
   std::uniform_int_distribution<int> delay_us(0, kMaxDelayUs);
@@ -176,7 +188,7 @@ TEST_F(FilesCrashTest, KillDuringWriteLeavesTheOldFileOrTheNewOne) {
     // Only a temporary file of the save that was cut short, or of the saves before it that were
     // cut short before one finished.
     for (const std::string& name : left) {
-      ASSERT_TRUE(std::regex_match(name, temporary_name)) << name;
+      ASSERT_TRUE(temporary_name(name)) << name;
     }
     ASSERT_EQ(test::file_bytes(kOutsideFile), "OUTSIDE\r\n");
   }

@@ -24,8 +24,8 @@ std::set<std::string> set_of(const std::vector<std::string>& names) {
 }
 
 TEST(PageContractTest, ThePageAnswersEveryCallTheGameMakes) {
-  const std::set<std::string> made = set_of(
-      matches_of(source_text("src/hosts/web/page_contract.cpp"), R"(Module\.page\.(\w+)\()"));
+  const std::set<std::string> made =
+      set_of(names_called(source_text("src/hosts/web/page_contract.cpp"), "Module.page."));
   const std::set<std::string> answered =
       keys_of(script_table(source_text("web/page/contract.js"), "gameCalls"));
   ASSERT_FALSE(made.empty());
@@ -35,10 +35,12 @@ TEST(PageContractTest, ThePageAnswersEveryCallTheGameMakes) {
 TEST(PageContractTest, TheGameDeclaresAndExportsEveryCallThePageMakes) {
   const std::set<std::string> made =
       keys_of(script_table(source_text("web/page/contract.js"), "pageCalls"));
-  const std::set<std::string> declared =
-      set_of(matches_of(source_text("src/hosts/web/page_contract.h"), R"(\b(framberg_\w+)\(\);)"));
-  const std::set<std::string> exported = set_of(matches_of(
-      source_text("src/app/web_main.cpp"), R"(EMSCRIPTEN_KEEPALIVE [^(]*\b(framberg_\w+)\()"));
+  std::set<std::string> declared;
+  for (std::string& name : names_before(source_text("src/hosts/web/page_contract.h"), "();")) {
+    if (name.starts_with("framberg_")) declared.insert(std::move(name));
+  }
+  const std::set<std::string> exported =
+      set_of(names_marked(source_text("src/app/web_main.cpp"), "EMSCRIPTEN_KEEPALIVE "));
   ASSERT_FALSE(made.empty());
   EXPECT_EQ(made, declared);
   EXPECT_EQ(made, exported);
