@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs (those missing only), then configures and builds
-# into build/. Sourced by play.sh and test.sh; safe to run again and again.
+# What the scripts share: installing the Debian packages they need (those missing only), and
+# configuring and building. Sourced by play.sh, package.sh, web.sh and test.sh; safe to run again
+# and again.
 set -euo pipefail
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,8 +25,9 @@ install_packages() {
     "${missing[@]}"
 }
 
-build_packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev
-  libbenchmark-dev)
+# The game alone, and what the tests and benchmarks add.
+game_packages=(build-essential cmake pkg-config libsdl2-dev)
+build_packages=("${game_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev)
 
 # The Debian package (cpack -G DEB): dpkg-shlibdeps finds its dependencies, file its programs.
 package_packages=(dpkg-dev file)
@@ -35,6 +37,24 @@ configure_and_build() {
   shift
   cmake -S "$repo_root" -B "$build_dir" "$@" >/dev/null
   cmake --build "$build_dir" -j "$(nproc)"
+}
+
+# Builds only the given targets, quietly: one line for the stage, and the whole log only when a
+# step fails.
+#   build_quietly BUILD_DIR "TARGET ..." CMAKE_OPTION ...
+build_quietly() {
+  local build_dir="$1" targets="$2"
+  shift 2
+  local log="$build_dir/build.log"
+  mkdir -p "$build_dir"
+  echo "Building ${targets} in ${build_dir#"$repo_root"/}"
+  # shellcheck disable=SC2086
+  if ! { cmake -S "$repo_root" -B "$build_dir" "$@" &&
+    cmake --build "$build_dir" -j "$(nproc)" --target $targets; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "The build failed; its log is $log" >&2
+    return 1
+  fi
 }
 
 # The web build: Debian's emscripten (its node scripts run on the machine's node).

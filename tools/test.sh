@@ -24,12 +24,13 @@ bash "$repo_root/tools/lint_page.sh"
 export SDL_AUDIODRIVER=dummy
 
 echo "== release build and tests"
-configure_and_build "$repo_root/build" -DCMAKE_BUILD_TYPE=Release
+configure_and_build "$repo_root/build" -DCMAKE_BUILD_TYPE=Release -DFRAMBERG_BUILD_TESTS=ON \
+  -DFRAMBERG_BUILD_BENCH=ON
 ctest --test-dir "$repo_root/build" --output-on-failure -j "$(nproc)"
 
 echo "== sanitizer build and tests"
 configure_and_build "$repo_root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFRAMBERG_SANITIZE=ON -DFRAMBERG_BUILD_BENCH=OFF
+  -DFRAMBERG_SANITIZE=ON -DFRAMBERG_BUILD_TESTS=ON -DFRAMBERG_BUILD_BENCH=OFF
 ctest --test-dir "$repo_root/build-sanitize" --output-on-failure -j "$(nproc)"
 
 echo "== web build"
