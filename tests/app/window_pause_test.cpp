@@ -1,7 +1,8 @@
 // Pausing the window game in the middle of the computer's jump, by the Pause key, by the window
-// losing its focus or by minimising it: the picture stands still and the title says so, and after
-// going on the jump ends with the distance the headless game gives for the same keys. The person is
-// disqualified at once, so the only thing left to chance is the wind, seeded by the time of day.
+// losing its focus or by minimising it: the picture stands still, dimmed, and the title says so,
+// and after going on the jump ends with the distance the headless game gives for the same keys. The
+// person is disqualified at once, so the only thing left to chance is the wind, seeded by the time
+// of day.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,8 +119,16 @@ TEST_P(WindowPauseTest, APausedJumpLandsWhereItWouldHave) {
       const std::string window = this->window();
       press("Pause");
       ASSERT_EQ(await_title(window, kPausedTitle), kPausedTitle) << game_log();
+      // Full screen hides the title: the picture itself shows the pause, and only while it lasts.
+      const Picture menu = *menus.shot("menu");
+      ASSERT_TRUE(await([&menu](const Picture& picture) {
+        return test::differences(picture, menu, test::kWholePicture) > 1000;
+      })) << "the paused picture: "
+          << last_seen_against(menu);
       press("1");
       ASSERT_EQ(await_title(window, kTitle), kTitle) << game_log();
+      ASSERT_TRUE(await_area(menu, test::kWholePicture))
+          << "the menu after the pause: " << last_seen_against(menu);
     }
     seeded_after = test::hundredths_of_day_now();
     press(key);

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "hosts/common/paused_picture.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "runtime/cp437.h"
 #include "runtime/keyboard.h"
@@ -211,6 +212,11 @@ void SdlHost::hold_paused() {
   const std::int64_t paused_at = elapsed_ns(start_);
   audio_.pause();
   display_->set_title(kPausedTitle);
+  // The title is hidden in full screen: the picture itself says it is paused.
+  const auto show_paused = [this] {
+    if (screen() != nullptr && !display_->minimised()) display_->present(paused_picture(*screen()));
+  };
+  show_paused();
   for (bool paused = true; paused;) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedSleepMs) == 0) continue;
@@ -222,7 +228,7 @@ void SdlHost::hold_paused() {
         continue;
       case WindowChange::uncovered:
         display_->invalidate();
-        if (screen() != nullptr && !display_->minimised()) display_->present(*screen());
+        show_paused();
         continue;
       case WindowChange::focus_lost:
       case WindowChange::none:
@@ -236,12 +242,12 @@ void SdlHost::hold_paused() {
         if (is_display_toggle(event.key)) {
           display_->toggle_full_screen();
           controls_.display_changed();
-          if (screen() != nullptr) display_->present(*screen());
+          show_paused();
           break;
         }
         // The volume, mute and scale keys act and stay paused too.
         if (controls_.key_down(event.key, *display_, audio_, kPausedTitle, true)) {
-          if (screen() != nullptr) display_->present(*screen());
+          show_paused();
           break;
         }
         paused = false;
