@@ -40,8 +40,9 @@ if(TARGET framberg)
   install(FILES ${package_dir}/${FRAMBERG_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT deb EXCLUDE_FROM_ALL)
 endif()
-install(FILES packaging/copyright ${package_dir}/changelog.gz DESTINATION ${package_doc}
-  COMPONENT deb EXCLUDE_FROM_ALL)
+# The players' guide: the keys, the gamepad, the pause and where the profiles live.
+install(FILES packaging/copyright ${package_dir}/changelog.gz docs/playing.md
+  DESTINATION ${package_doc} COMPONENT deb EXCLUDE_FROM_ALL)
 add_custom_target(framberg-package-files ALL DEPENDS ${package_gzipped})
 
 set(CPACK_GENERATOR DEB)

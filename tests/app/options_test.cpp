@@ -77,6 +77,14 @@ TEST_F(ProgramOptionsTest, FrambergHelpSaysWhereTheFilesLive) {
                             "~/.config/framberg-leapers/settings.cfg", "F7", "F8", "F9", "F10"}) {
     EXPECT_NE(help.out.find(words), std::string::npos) << words;
   }
+  // The game's own keys, in the help and the manual page alike.
+  const std::string page = file_bytes(fs::path(FRAMBERG_SOURCE_DIR) / "docs/framberg.6");
+  for (const char* key : {"SPACE", "  r ", "ESC", "1 to 4", "Ctrl+C", "losing its focus"}) {
+    EXPECT_NE(help.out.find(key), std::string::npos) << key;
+  }
+  for (const char* key : {".B SPACE", ".B r\n", ".B ESC", ".BR 1 \" to \" 4", ".B Ctrl+C"}) {
+    EXPECT_NE(page.find(key), std::string::npos) << key;
+  }
   for (const char* option : {"--window", "--fullscreen", "--scale", "--volume", "--mute",
                              "--record", "--play", "--transcript"}) {
     EXPECT_TRUE(named_options(help.out).contains(option)) << option;

@@ -65,6 +65,7 @@ icon_sizes=(16 32 64 128)
   echo "usr/share/applications/$app_id.desktop"
   echo "usr/share/doc/$package/changelog.gz"
   echo "usr/share/doc/$package/copyright"
+  echo "usr/share/doc/$package/playing.md"
   for size in "${icon_sizes[@]}"; do
     echo "usr/share/icons/hicolor/${size}x${size}/apps/framberg-leapers.png"
   done
