@@ -3,8 +3,10 @@
 // holds up no run without a desktop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -65,9 +67,13 @@ class NoDisplayTest : public ::testing::Test {
   std::optional<int> run(const std::vector<std::pair<std::string, std::string>>& environment) {
     test::ChildProcess::Options options;
     options.folder = dir_.path().string();
-    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // As su and ssh start it: no runtime folder either.
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
     options.environment = environment;
-    options.environment.emplace_back("SDL_AUDIODRIVER", "dummy");
+    const bool sound_chosen =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const auto& set) { return set.first == "SDL_AUDIODRIVER"; });
+    if (!sound_chosen) options.environment.emplace_back("SDL_AUDIODRIVER", "dummy");
     options.environment.emplace_back("ASAN_OPTIONS", test::without_leak_checks());
     options.output = dir_.file("framberg.log");
     // The run folder is its data folder, never the tester's own.
@@ -96,6 +102,8 @@ TEST_F(NoDisplayTest, StopsAtOnceNamingTheMissingDisplay) {
     fs::remove(dir_.file("framberg.log"));
     EXPECT_EQ(run(c.environment), 1) << c.message << "; the game said: " << log();
     EXPECT_TRUE(reports_stop(log(), c.message, "")) << log();
+    // The game's own line, and no library's.
+    EXPECT_EQ(log().find("XDG_RUNTIME_DIR"), std::string::npos) << log();
     // Before anything else: not even the first run's profiles are written.
     EXPECT_FALSE(fs::exists(dir_.path() / "player1")) << c.message;
   }
@@ -108,6 +116,23 @@ TEST_F(NoDisplayTest, AnInvisibleDriverAskedForIsUsed) {
   EXPECT_EQ(run({{"SDL_VIDEODRIVER", "offscreen"}}), 1) << log();
   EXPECT_TRUE(reports_stop(log(), kBrokenProfileMessage, "player1/name1.dat")) << log();
   EXPECT_EQ(log().find("No display"), std::string::npos) << log();
+}
+
+// Without a sound device the sound library's own complaints stay off standard error; the game
+// says in one line that it plays silently. An empty ALSA configuration knows no device anywhere.
+TEST_F(NoDisplayTest, NoSoundDeviceIsOneLineOfTheGamesOwn) {
+  write_broken_profiles(dir_.path());
+  const std::string no_devices = dir_.file("alsa.conf");
+  std::ofstream(no_devices).flush();
+  EXPECT_EQ(run({{"SDL_VIDEODRIVER", "offscreen"},
+                 {"SDL_AUDIODRIVER", "alsa"},
+                 {"ALSA_CONFIG_PATH", no_devices}}),
+            1)
+      << log();
+  EXPECT_EQ(log().find("ALSA lib"), std::string::npos) << log();
+  EXPECT_NE(log().find("framberg: no sound device: playing silently\n"), std::string::npos)
+      << log();
+  EXPECT_TRUE(reports_stop(log(), kBrokenProfileMessage, "player1/name1.dat")) << log();
 }
 
 // The picture of a stop's message on a freshly opened screen.

@@ -1,6 +1,9 @@
 #include "hosts/sdl/sdl_audio.h"
 
+#include <iostream>
 #include <utility>
+
+#include "hosts/sdl/library_noise.h"
 
 namespace framberg {
 
@@ -15,11 +18,18 @@ constexpr std::int64_t kLeadBuffers = 2;
 // is set again; nobody hears it.
 constexpr std::int64_t kDriftLimitBuffers = 4;
 
+// The game goes on without sound; the player is told once, in one line.
+void say_silent() { std::cerr << "framberg: no sound device: playing silently\n"; }
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::function<std::int64_t()> clock_ns) : clock_ns_(std::move(clock_ns)) {
+  quiet_sound_library();
   subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!subsystem_) return;
+  if (!subsystem_) {
+    say_silent();
+    return;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_S16SYS;
@@ -30,7 +40,10 @@ SdlAudio::SdlAudio(std::function<std::int64_t()> clock_ns) : clock_ns_(std::move
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device_ == 0) return;
+  if (device_ == 0) {
+    say_silent();
+    return;
+  }
   tones_.emplace(obtained.freq, kLeadBuffers * obtained.samples,
                  kDriftLimitBuffers * obtained.samples);
   SDL_PauseAudioDevice(device_, 0);

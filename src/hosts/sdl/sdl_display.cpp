@@ -9,6 +9,7 @@
 #include "hosts/common/display_colour.h"
 #include "hosts/common/picture_fit.h"
 #include "hosts/sdl/gpu_probe.h"
+#include "hosts/sdl/library_noise.h"
 #include "runtime/stop.h"
 
 namespace framberg {
@@ -85,6 +86,7 @@ void start_video() {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
       const char* driver = SDL_GetVideoDriver(i);
       if (driver == nullptr || invisible_driver(driver)) continue;
+      if (std::string_view(driver) == "wayland" && !wayland_reachable()) continue;
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
     }
