@@ -92,6 +92,23 @@ TEST_F(WindowSettingsTest, WhatThePlayerChangesIsKeptForTheNextRun) {
   EXPECT_TRUE(settings_end_with(kept)) << "nothing changed, nothing written: " << settings();
 }
 
+// A window made smaller than a whole 320x240 (a window manager keeps it from that; without one
+// nothing does) is kept at 320x240: a size the next start takes back.
+TEST_F(WindowSettingsTest, TheWindowIsNeverSmallerThanTheWholePicture) {
+  start_game();
+  press("F11");
+  ASSERT_TRUE(eventually([&] { return size() == "960x720"; })) << size();
+  ASSERT_EQ(std::system(xdotool("windowsize " + any_window() + " 200 100").c_str()), 0);
+  EXPECT_TRUE(eventually([&] {
+    return settings().find("window_size = 320x240\n") != std::string::npos;
+  })) << settings();
+  end_game();
+  start_game();
+  EXPECT_EQ(size(), "320x240");
+  EXPECT_EQ(game_log().find("settings.cfg:"), std::string::npos) << game_log();
+  end_game();
+}
+
 TEST_F(WindowSettingsTest, ABadLineIsNamedAndAnOptionWinsOnlyForItsRun) {
   fs::create_directories(settings_file().parent_path());
   put_file_bytes(settings_file(),

@@ -69,6 +69,9 @@ struct WindowSize {
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
+// The smallest window: the whole picture once over at 4:3.
+inline constexpr WindowSize kSmallestWindow{320, 240};
+
 // The window's first size: the largest whole multiple of 320x240 within 90% of the desktop's
 // usable area, so it fits with room for the window's frame; at least 320x240.
 constexpr WindowSize first_window_size(int desktop_width, int desktop_height) {

@@ -8,6 +8,7 @@
 
 #include "hosts/common/display_colour.h"
 #include "hosts/common/picture_fit.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/sdl/gpu_probe.h"
 #include "hosts/sdl/library_noise.h"
 #include "runtime/stop.h"
@@ -119,6 +120,7 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
                          : SDL_CreateWindow(title, windowed_.x, windowed_.y, windowed_.w,
                                             windowed_.h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) stop_with_sdl_error("No window");
+  SDL_SetWindowMinimumSize(window_, kSmallestWindow.width, kSmallestWindow.height);
   if (use_renderer(window_)) {
     // No vsync: presenting must never block the game's clock.
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -161,10 +163,11 @@ void SdlDisplay::toggle_full_screen() {
 }
 
 WindowSize SdlDisplay::windowed_size() const {
-  if (full_screen_) return {windowed_.w, windowed_.h};
-  WindowSize size;
-  SDL_GetWindowSize(window_, &size.width, &size.height);
-  return size;
+  WindowSize size{windowed_.w, windowed_.h};
+  if (!full_screen_) SDL_GetWindowSize(window_, &size.width, &size.height);
+  // Only a size settings.cfg takes back is kept, whatever a window manager allowed.
+  return {std::clamp(size.width, kSmallestWindow.width, kLargestWindowSide),
+          std::clamp(size.height, kSmallestWindow.height, kLargestWindowSide)};
 }
 
 void SdlDisplay::cover_display() {
