@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "runtime/files.h"
 #include "runtime/stop.h"
+#include "session/error_text.h"
 
 namespace framberg {
 namespace {
@@ -47,7 +47,7 @@ SettingsRead read_settings_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) {
-      read.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno), {}});
+      read.problems.push_back({0, std::string("cannot be read: ") + error_text(errno), {}});
     }
     return read;
   }
@@ -61,7 +61,7 @@ SettingsRead read_settings_file(const std::string& path) {
       const ::ssize_t count = ::read(fd, buffer.data(), buffer.size());
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
-        read.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno), {}});
+        read.problems.push_back({0, std::string("cannot be read: ") + error_text(errno), {}});
         bytes.clear();
         break;
       }
@@ -107,7 +107,7 @@ std::optional<std::string> write_settings_file(const std::string& path, std::str
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) return "cannot make " + folder.string() + ": " + error.message();
+  if (error) return "cannot make " + folder.string() + ": " + error_text(error.value());
   try {
     write_whole_file(path, text);
   } catch (const GameStop& failure) {
