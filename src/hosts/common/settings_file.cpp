@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -11,9 +12,12 @@
 #include "runtime/files.h"
 #include "runtime/stop.h"
 #include "session/error_text.h"
+#include "session/escape_field.h"
 
 namespace framberg {
 namespace {
+
+constexpr const char* kFolderInPlace = "it is a folder, not a file";
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -53,7 +57,10 @@ SettingsRead read_settings_file(const std::string& path) {
   }
   std::string bytes;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  const bool known = ::fstat(fd, &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
+    read.problems.push_back({0, std::string("cannot be read: ") + kFolderInPlace, {}});
+  } else if (!known || !S_ISREG(status.st_mode)) {
     read.problems.push_back({0, "cannot be read: not a plain file", {}});
   } else {
     std::string buffer(4096, '\0');
@@ -103,7 +110,30 @@ std::string settings_text(std::string_view heading, const std::vector<SettingsEn
   return text;
 }
 
+std::string settings_problem_text(std::string_view program, const std::string& path,
+                                  const std::vector<SettingsProblem>& problems) {
+  const std::string start = std::string(program) + ": " + escape_field(path);
+  std::string text;
+  for (std::size_t i = 0; i < std::min(problems.size(), kListedSettingsProblems); ++i) {
+    const SettingsProblem& problem = problems[i];
+    text += start;
+    if (problem.number > 0) text += ':' + std::to_string(problem.number);
+    text += ": " + problem.why;
+    if (problem.number > 0) text += ", line left out: " + escape_field(problem.text);
+    text += '\n';
+  }
+  if (problems.size() > kListedSettingsProblems) {
+    text += start + ": " + std::to_string(problems.size() - kListedSettingsProblems) +
+            " more lines left out, not listed\n";
+  }
+  return text;
+}
+
 std::optional<std::string> write_settings_file(const std::string& path, std::string_view text) {
+  std::error_code looked;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, looked))) {
+    return kFolderInPlace;
+  }
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
