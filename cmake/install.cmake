@@ -40,6 +40,20 @@ if(TARGET app_tests)
   add_dependencies(app_tests framberg-render-icon framberg-icons)
 endif()
 
+if(TARGET framberg)
+  # A desktop launcher looks for the program of Exec="..." before it undoes the %% escape, so no
+  # entry can start a game whose path has a %: such a prefix is refused when it is set and again
+  # when it is given to cmake --install, before anything is installed.
+  set(refuse_percent_prefix [==[
+    if(CMAKE_INSTALL_PREFIX MATCHES "%")
+      message(FATAL_ERROR "The install prefix \"${CMAKE_INSTALL_PREFIX}\" has a %, and a "
+        "desktop entry cannot start a program whose path has one: choose another prefix.")
+    endif()
+  ]==])
+  cmake_language(EVAL CODE "${refuse_percent_prefix}")
+  install(CODE "${refuse_percent_prefix}" COMPONENT prefix)
+endif()
+
 install(TARGETS framberg-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT prefix)
 install(FILES docs/framberg-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT prefix)
 if(TARGET framberg)
@@ -65,13 +79,12 @@ if(TARGET framberg)
     set(game "${CMAKE_INSTALL_PREFIX}")
     cmake_path(APPEND game "${FRAMBERG_BINDIR}" framberg)
     # The path stands between the quotes of Exec="...", so any prefix must be escaped as the
-    # desktop entry rules say: inside the quotes a backslash before " ` $ and \, % doubled
-    # against the field codes, and then the escapes of every string value.
+    # desktop entry rules say: inside the quotes a backslash before " ` $ and \, and then the
+    # escapes of every string value. A prefix with a % was refused.
     string(REPLACE "\\" "\\\\" game "${game}")
     foreach(special "\"" "`" "$")
       string(REPLACE "${special}" "\\${special}" game "${game}")
     endforeach()
-    string(REPLACE "%" "%%" game "${game}")
     string(REPLACE "\\" "\\\\" game "${game}")
     string(REPLACE "\n" "\\n" game "${game}")
     string(REPLACE "\t" "\\t" game "${game}")

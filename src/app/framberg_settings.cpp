@@ -16,13 +16,7 @@ KeptSettings read_kept_settings() {
   const SettingsRead read = read_settings_file(*kept.path);
   std::vector<SettingsProblem> problems = read.problems;
   kept.record = settings_record(read, problems);
-  for (const SettingsProblem& problem : problems) {
-    std::cerr << "framberg: " << escape_field(*kept.path);
-    if (problem.number > 0) std::cerr << ':' << problem.number;
-    std::cerr << ": " << problem.why;
-    if (problem.number > 0) std::cerr << ", line left out: " << escape_field(problem.text);
-    std::cerr << '\n';
-  }
+  std::cerr << settings_problem_text("framberg", *kept.path, problems);
   return kept;
 }
 

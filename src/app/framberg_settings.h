@@ -13,7 +13,7 @@ struct KeptSettings {
   SettingsRecord record;
 };
 
-// Reads settings.cfg, naming each line it cannot use on standard error.
+// Reads settings.cfg, naming the lines it cannot use on standard error.
 KeptSettings read_kept_settings();
 
 // What changed while playing goes into settings.cfg; a write that fails is only a warning.

@@ -105,6 +105,16 @@ std::string utf8_to_cp437(std::string_view utf8) {
   return bytes;
 }
 
+bool is_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code_point = 0;
+    const std::size_t length = decode(text, at, code_point);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 std::string cp437_to_utf8(std::uint8_t byte) {
   const char32_t c = byte < 0x80 ? byte : UpperHalfTable[byte - 0x80U];
   std::string utf8;

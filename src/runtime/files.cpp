@@ -341,6 +341,15 @@ void remove_left_over_builds(const std::string& folder, std::string_view set) {
       folder, [set](std::string_view name) { return is_build_name(set, name); }, Kind::folder);
 }
 
+// Only a complete set is ever renamed to ".SET", and always as a folder; anything else standing
+// there (a file, a link, a pipe) would block every set after it, and is removed. A folder that
+// another program has just moved there is never touched: unlink leaves folders alone.
+void remove_non_folder(const std::string& path, const std::string& subject) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
+    stop(open_failure(errno, path), subject);
+  }
+}
+
 // A folder that cannot be moved because its name is taken (by the player's own folder, a file, or
 // one that another program has just moved there), or because another program has moved it.
 bool is_placed_already(int error) {
@@ -468,7 +477,7 @@ void Files::place_folder_set(std::string_view set, std::span<const std::string_v
       made_ready = true;
       sync_folder(root_);
     } else if (errno != EEXIST && errno != ENOTEMPTY) {
-      stop(open_failure(errno, ready), subject);
+      stop(open_failure(errno, ready), ready_name(set));
     }
   } catch (...) {
     std::error_code ignored;
@@ -489,13 +498,20 @@ bool Files::finish_folder_set(std::string_view set,
   remove_left_over_builds(root_, set);
   const std::string ready = path_of(ready_name(set));
   struct stat status {};
-  if (::lstat(ready.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+  if (::lstat(ready.c_str(), &status) != 0) {
     return false;
   }
+  if (!S_ISDIR(status.st_mode)) {
+    remove_non_folder(ready, ready_name(set));
+    return false;
+  }
+  bool moved = false;
   for (const std::string_view folder : folders) {
     const std::string name = native_name(folder);
     const std::string to = path_of(name);
-    if (move_without_replacing(ready + '/' + name, to) != 0 && !is_placed_already(errno)) {
+    if (move_without_replacing(ready + '/' + name, to) == 0) {
+      moved = true;
+    } else if (!is_placed_already(errno)) {
       stop(open_failure(errno, to), name);
     }
   }
@@ -503,7 +519,7 @@ bool Files::finish_folder_set(std::string_view set,
   std::error_code ignored;
   std::filesystem::remove_all(ready, ignored);
   saved();
-  return true;
+  return moved;
 }
 
 void write_whole_file(const std::string& path, std::string_view contents) {

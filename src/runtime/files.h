@@ -41,7 +41,8 @@ class Files {
   void place_folder_set(std::string_view set, std::span<const std::string_view> folders,
                         std::span<const FolderSetFile> files) const;
   // Moves the folders of a complete ".SET" into place, as place_folder_set would have, when one
-  // is there (a program was ended while moving them); true when there was one.
+  // is there (a program was ended while moving them); true when it moved any. Whatever else
+  // stands at ".SET" is removed.
   bool finish_folder_set(std::string_view set, std::span<const std::string_view> folders) const;
 
  private:

@@ -1,7 +1,10 @@
 #include "session/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "runtime/cp437.h"
@@ -34,13 +37,23 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool valid_shot_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') return false;
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Why the name cannot name a shot's file, or nothing. Every build hands the file system UTF-8
+// names, and the WebAssembly one cannot hand it anything else.
+std::optional<std::string> shot_name_fault(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string_view::npos) {
+    return "shot needs a file name without / or \\: ";
   }
-  return true;
+  if (std::any_of(name.begin(), name.end(), is_control)) {
+    return "a shot's name may have no control characters (such as a tab): ";
+  }
+  if (!is_utf8(name)) return "a shot's name must be UTF-8 text: ";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -108,8 +121,8 @@ void KeyScriptReader::parse_line(int number, std::string_view line) {
   } else if (command == "clock") {
     clock(number, argument);
   } else if (command == "shot") {
-    if (!valid_shot_name(argument)) {
-      throw KeyScriptError(number, "shot needs a file name without / or \\: " + escape_field(line));
+    if (const auto fault = shot_name_fault(argument)) {
+      throw KeyScriptError(number, *fault + escape_field(line));
     }
     if (argument.size() > kMaxShotNameBytes) {
       throw KeyScriptError(

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "session/error_text.h"
 #include "session/escape_field.h"
 
 namespace framberg {
@@ -43,11 +43,11 @@ std::string feed_script(const std::string& path, std::istream& in, KeyScriptRead
     }
   }
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::strerror(errno);
+  if (file.get() < 0) return error_text(errno);
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::strerror(errno);
+    if (got < 0) return error_text(errno);
     if (got == 0) return {};
     reader.add({buffer.data(), static_cast<std::size_t>(got)});
   }

@@ -55,7 +55,8 @@ void load_profiles(const Files& files, std::array<PlayerProfile, 2>& players) {
 
 void create_profiles_on_first_run(const Files& files) {
   // A first start that was cut short once its default set was complete is finished now; one cut
-  // short before that left nothing a player can see, and is started again.
+  // short before that left nothing a player can see, and is started again, as is one whose set
+  // held nothing left to move.
   if (files.finish_folder_set(kFirstStartSet, kProfileFolders)) {
     return;
   }

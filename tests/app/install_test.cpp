@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/common/display_colour.h"
@@ -258,14 +259,15 @@ TEST(DesktopEntry, NamesTheGameAndItsIcon) {
 
 // Installed into a prefix with the characters that mean something in an Exec value, the entry
 // still starts the game itself: its Exec reads back as the game's path alone. (A backslash is
-// escaped too, but CMake cannot install into a prefix that has one.) The manual pages and the
+// escaped too, but CMake cannot install into a prefix that has one; one with a % is refused,
+// below.) The manual pages and the
 // metainfo go with it; the Debian package's own layout (usr/games, gzipped pages) does not.
 TEST(DesktopEntry, ExecNamesTheGameInAnyPrefix) {
   if (!fs::exists(fs::path(FRAMBERG_HEADLESS_BIN).parent_path() / "framberg")) {
     GTEST_SKIP() << "framberg is not built (FRAMBERG_BUILD_SDL=OFF): no desktop entry";
   }
   TemporaryDirectory dir;
-  const fs::path prefix = dir.path() / "odd %f 100%% $HOME ${x} `id` \"q\" 'a';&|<>~*?#() \ts";
+  const fs::path prefix = dir.path() / "odd $HOME ${x} `id` \"q\" 'a';&|<>~*?#() \ts";
   const ProgramRun install =
       run_in(dir.path(), "env -u DESTDIR " + quoted(FRAMBERG_CMAKE_COMMAND) + " --install " +
                              quoted(FRAMBERG_BINARY_DIR) + " --prefix " + quoted(prefix.string()));
@@ -289,6 +291,43 @@ TEST(DesktopEntry, ExecNamesTheGameInAnyPrefix) {
     const ProgramRun check = run_in(dir.path(), "desktop-file-validate " + quoted(entry.string()));
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(check.out + check.err, "") << exec;
+  }
+  // GLib's launcher reads the entry as a desktop does, and looks for the program before it
+  // starts it; a stand-in takes the game's place, which needs a display.
+  if (std::system("command -v gio >/dev/null 2>&1") == 0) {
+    put_file_bytes(game, "#!/bin/sh\n");
+    fs::permissions(game, fs::perms::owner_all);
+    const ProgramRun launch = run_in(dir.path(), "gio launch " + quoted(entry.string()));
+    EXPECT_EQ(launch.status, 0) << launch.out << launch.err;
+  }
+}
+
+// A desktop launcher looks for Exec's program before it undoes %%, so no entry starts a game
+// whose path has a %: such a prefix is refused by name, whether set when configuring or given to
+// cmake --install, and nothing is installed.
+TEST(DesktopEntry, APrefixWithAPercentSignIsRefused) {
+  if (!fs::exists(fs::path(FRAMBERG_HEADLESS_BIN).parent_path() / "framberg")) {
+    GTEST_SKIP() << "framberg is not built (FRAMBERG_BUILD_SDL=OFF): no desktop entry";
+  }
+  TemporaryDirectory dir;
+  const fs::path prefix = dir.path() / "100%f";
+  const std::string cmake = "env -u DESTDIR " + quoted(FRAMBERG_CMAKE_COMMAND);
+  const std::pair<const char*, std::string> kWays[] = {
+      {"configure", cmake + " -S " + quoted(FRAMBERG_SOURCE_DIR) + " -B scratch-build" +
+                        " -DCMAKE_INSTALL_PREFIX=" + quoted(prefix.string())},
+      {"install", cmake + " --install " + quoted(FRAMBERG_BINARY_DIR) + " --prefix " +
+                      quoted(prefix.string())},
+  };
+  for (const auto& [way, command] : kWays) {
+    SCOPED_TRACE(way);
+    const ProgramRun run = run_in(dir.path(), command);
+    EXPECT_NE(run.status, 0);
+    // CMake wraps a long message at its spaces.
+    std::string message;
+    std::istringstream words(run.err);
+    for (std::string word; words >> word;) message += word + ' ';
+    EXPECT_NE(message.find("\"" + prefix.string() + "\" has a %"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(prefix));
   }
 }
 

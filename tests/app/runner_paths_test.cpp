@@ -69,6 +69,24 @@ TEST_F(RunnerPathsTest, EveryPathItCannotUseIsAMessageAndStatusTwoBeforeTheRun) 
   EXPECT_FALSE(fs::exists(dir.path() / "player1"));
 }
 
+// Node hands the WebAssembly runner its arguments with U+FFFD for each byte that is not UTF-8;
+// both runners refuse such a name rather than write somewhere else.
+TEST_F(RunnerPathsTest, ANameThatIsNotUtf8IsRefusedBeforeTheRun) {
+  for (const char* option : {"--out", "--data-dir", "--wav", "--script"}) {
+    for (const std::string name : {"o\xFE", "o\xEF\xBF\xBD", "o\xC0\xAF"}) {
+      const std::string arguments =
+          std::string("--script menu.keys ") + option + " " + quoted(name);
+      const test::ProgramRun result = run(arguments);
+      EXPECT_EQ(result.status, 2) << arguments;
+      EXPECT_TRUE(result.err.starts_with(std::string("framberg-headless: ") + option +
+                                         " needs a name in UTF-8 text"))
+          << arguments << result.err;
+      EXPECT_FALSE(fs::exists(dir.path() / name)) << arguments;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "player1"));
+}
+
 TEST_F(RunnerPathsTest, TheDataFolderHoldsTheProfilesAndTheOtherPathsStayWhereTheyWereNamed) {
   const test::ProgramRun first =
       run("--script menu.keys --out out --wav out/menu.wav --data-dir data/profiles");

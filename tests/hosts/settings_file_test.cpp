@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,15 @@ TEST(SettingsFileTest, ReadsEachKeyAndNamesEveryLineItCannotUse) {
        "# a comment\r\n\r\n  display=fullscreen  \r\n\tvolume\t=\t0\r\n   # indented\n",
        {true, {}, {}, 0, {}},
        {}},
-      {"the last of a key counts",
-       "volume = 10\nvolume = 100\nmute = off\n",
-       {{}, {}, {}, 100, false},
-       {}},
+      {"the last of a key counts, and the earlier lines are named",
+       "volume = 10\nvolume = 100\nmute = off\nvolume = 90\n",
+       {{}, {}, {}, 90, false},
+       {{1, "the key is given again on line 2", "volume = 10"},
+        {2, "the key is given again on line 4", "volume = 100"}}},
+      {"a bad line after a good one of the same key leaves the good one counting",
+       "volume = 10\nvolume = loud\n",
+       {{}, {}, {}, 10, {}},
+       {{2, "bad value", "volume = loud"}}},
       {"no line end at the end", "scale = integer", {{}, {}, Scale::integer, {}, {}}, {}},
       {"a line without =, an unknown key, no key",
        "volume 40\nvolme = 40\n = 40\nscale = nearest\n",
@@ -112,6 +118,42 @@ TEST(SettingsFileTest, AMissingFileIsNoProblemAndAnUnreadableOneIsOne) {
   EXPECT_EQ(read.record.volume, 30);
   ASSERT_EQ(read.problems.size(), 1u);
   EXPECT_EQ(read.problems[0].number, 0);
+}
+
+// A file of bad lines names the first few and counts the rest, so that every start does not fill
+// the terminal.
+TEST(SettingsFileTest, ManyBadLinesAreNamedUpToALimitAndTheRestCounted) {
+  std::string text;
+  while (text.size() < kSettingsFileLimit - 16) text += "bad\n";
+  const Read read = read_text(text);
+  const std::size_t lines = text.size() / 4;
+  ASSERT_EQ(read.problems.size(), lines);
+  const std::string report = settings_problem_text("framberg", "/c/settings.cfg", read.problems);
+  std::vector<std::string> shown;
+  std::istringstream report_lines(report);
+  for (std::string line; std::getline(report_lines, line);) shown.push_back(line);
+  ASSERT_EQ(shown.size(), kListedSettingsProblems + 1);
+  EXPECT_EQ(shown.front(), "framberg: /c/settings.cfg:1: no \"=\" in the line, line left out: bad");
+  EXPECT_EQ(shown.back(),
+            "framberg: /c/settings.cfg: " + std::to_string(lines - kListedSettingsProblems) +
+                " more lines left out, not listed");
+  // Up to the limit, each is named and nothing is counted.
+  const std::vector<SettingsProblem> few(read.problems.begin(),
+                                         read.problems.begin() + kListedSettingsProblems);
+  EXPECT_EQ(settings_problem_text("framberg", "/c/settings.cfg", few).find("more lines"),
+            std::string::npos);
+}
+
+// A folder where settings.cfg should be is named as one, when it is read and when it is written.
+TEST(SettingsFileTest, AFolderInTheFilesPlaceIsNamedAsOne) {
+  TemporaryDirectory dir;
+  fs::create_directory(dir.path() / "settings.cfg");
+  const SettingsRead read = read_settings_file(dir.file("settings.cfg"));
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_EQ(read.problems[0].why, "cannot be read: it is a folder, not a file");
+  EXPECT_EQ(write_settings_file(dir.file("settings.cfg"), "mute = on\n"),
+            "it is a folder, not a file");
+  EXPECT_TRUE(fs::is_empty(dir.path() / "settings.cfg"));
 }
 
 // What the player changed is kept, over what the file held; an option that won for the run but

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace framberg {
 namespace {
@@ -186,6 +187,27 @@ TEST(KeyScriptTest, ErrorsNameTheirLine) {
       {"place 1 & &\n", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(error_line(c.script), c.line) << c.script;
+}
+
+// Each fault of a shot's name has its own message; a name in UTF-8 is taken byte for byte.
+TEST(KeyScriptTest, AShotsNameIsRefusedForWhatIsWrongWithIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"shot a/b", "shot needs a file name without / or \\: shot a/b"},
+      {"shot a\tb", "a shot's name may have no control characters (such as a tab): shot a\\tb"},
+      {"shot a\x7F", "a shot's name may have no control characters (such as a tab): shot a\\x7F"},
+      {"shot raw\xFF\xFE", "a shot's name must be UTF-8 text: shot raw\\xFF\\xFE"},
+      {"shot \xC0\xAF", "a shot's name must be UTF-8 text: shot \\xC0\\xAF"},
+      {"shot \xED\xA0\x80", "a shot's name must be UTF-8 text: shot \\xED\\xA0\\x80"},
+  };
+  for (const auto& [script, message] : cases) {
+    try {
+      parse_key_script(script);
+      ADD_FAILURE() << "parsed: " << script;
+    } catch (const KeyScriptError& error) {
+      EXPECT_EQ(std::string(error.what()), "line 1: " + message);
+    }
+  }
+  EXPECT_EQ(parse_key_script("shot \xC3\xA4\xEF\xBF\xBD").shots.at(0).name, "\xC3\xA4\xEF\xBF\xBD");
 }
 
 TEST(KeyScriptTest, ErrorsQuoteTheScriptWithItsControlBytesEscaped) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -136,6 +137,16 @@ const UnfinishedCase kUnfinishedCases[] = {
        put_default_set(".first-start");
      },
      "ANN", "BO"},
+    {"an empty set's folder", [] { fs::create_directory(".first-start"); }, "PLAYER 1", "PLAYER 2"},
+    // Never left by the game, but nothing else may block every start after it.
+    {"a file in the set's place", [] { put_file_bytes(".first-start", "x"); }, "PLAYER 1",
+     "PLAYER 2"},
+    {"a link to nothing in the set's place", [] { fs::create_symlink("nowhere", ".first-start"); },
+     "PLAYER 1", "PLAYER 2"},
+    {"a link to a folder in the set's place", [] { fs::create_symlink("/", ".first-start"); },
+     "PLAYER 1", "PLAYER 2"},
+    {"a pipe in the set's place", [] { ASSERT_EQ(::mkfifo(".first-start", 0600), 0); }, "PLAYER 1",
+     "PLAYER 2"},
 };
 
 TEST_F(ProfilesTest, AFirstStartCutShortIsFinishedByTheNext) {
@@ -191,6 +202,17 @@ TEST_F(ProfilesTest, FirstStartWhereThePlayerMayNotWriteSaysPermissionDenied) {
     ::chmod(".", 0755);
   }
   EXPECT_TRUE(entries_of(".").empty());
+}
+
+// Something in the set's place that cannot be removed is named, not the folder the start makes.
+TEST_F(ProfilesTest, ALeftoverThatCannotBeRemovedIsNamed) {
+  put_file_bytes(".first-start", "x");
+  ASSERT_EQ(::chmod(".", 0555), 0);
+  const std::optional<uid_t> user =
+      ::geteuid() == 0 ? std::optional<uid_t>(kOtherUser) : std::nullopt;
+  EXPECT_EQ(outcome_in_child([] { create_profiles_on_first_run(test::kWorkingFolderFiles); }, user),
+            ".first-start: Permission denied");
+  ::chmod(".", 0755);
 }
 
 TEST_F(ProfilesTest, DamagedProfilesAreReportedWithTheirFile) {

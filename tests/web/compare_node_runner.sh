@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The WebAssembly framberg-headless under node against the native one: the golden sessions, a set
-# of seeded random sessions, clock and place lines, a stop, the time limit and a bad script, each
-# run by both in a fresh folder of its own; standard output, standard error, exit status and every
-# file they leave (transcript, sound log, WAV, shots, profiles) must be byte for byte the same.
+# of seeded random sessions, clock and place lines, a stop, the time limit, a bad script, paths
+# they cannot use and names that are not UTF-8, each run by both in a fresh folder of its own;
+# standard output, standard error, exit status and every file they leave (transcript, sound log,
+# WAV, shots, profiles) must be byte for byte the same.
 #
 #   compare_node_runner.sh NATIVE_HEADLESS WEB_HEADLESS_JS [RANDOM_SESSIONS]
 set -euo pipefail
@@ -34,7 +35,8 @@ run() {
       echo "$status" >status.txt
     )
   done
-  if ! diff -r "$work/$name/native" "$work/$name/web" >"$work/$name.diff"; then
+  # Links are compared as links: a case may leave a loop.
+  if ! diff -r --no-dereference "$work/$name/native" "$work/$name/web" >"$work/$name.diff"; then
     echo "$name: the node runner differs from the native one:" >&2
     head -n 20 "$work/$name.diff" >&2
     exit 1
@@ -63,4 +65,15 @@ run stop 'mkdir player1' --script "$work/short.keys" --out out
 run time-limit : --script "$work/short.keys" --out out --until 3000
 printf 'wait 10\nkey NOSUCHKEY\n' >"$work/bad.keys"
 run bad-script : --script "$work/bad.keys" --out out
+# Paths the runners cannot use, each message from the one table both builds print, and names
+# that are not UTF-8, which node cannot carry to the file system: refused alike.
+run data-dir-a-file ': >plain' --script "$work/short.keys" --data-dir plain
+run out-a-link-loop 'ln -s loop loop' --script "$work/short.keys" --out loop/out
+run data-dir-too-long : --script "$work/short.keys" --data-dir "$(printf 'n%.0s' $(seq 300))"
+run out-not-utf8 : --script "$work/short.keys" --out $'o\xfe'
+printf 'wait 5000\nkey SPACE\nshot raw\xff\xfe\n' >"$work/raw-shot.keys"
+run shot-not-utf8 : --script "$work/raw-shot.keys" --out out
+# A name in UTF-8 goes to the file system byte for byte.
+printf 'wait 5000\nkey SPACE\nshot spr\xc3\xbcng\n' >"$work/utf8-shot.keys"
+run shot-utf8 : --script "$work/utf8-shot.keys" --out out --until 6000
 echo "$compared passed, 0 failed: the node runner's outputs equal the native runner's byte for byte"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -19,9 +18,11 @@
 #include "app/headless/run_logs.h"
 #include "app/headless/wav_writer.h"
 #include "hosts/headless/headless_host.h"
+#include "runtime/cp437.h"
 #include "runtime/keyboard.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
+#include "session/error_text.h"
 #include "session/escape_field.h"
 #include "session/key_script.h"
 #include "session/script_file.h"
@@ -71,9 +72,19 @@ std::string make_folder(const std::string& dir) {
   std::filesystem::create_directories(dir, made);
   std::error_code looked;
   if (std::filesystem::is_directory(dir, looked)) return {};
-  if (made) return made.message();
-  if (looked) return looked.message();
+  // The builds' C++ libraries report a name that a file already has by different errors.
+  if (std::filesystem::exists(std::filesystem::symlink_status(dir, looked))) {
+    return error_text(ENOTDIR);
+  }
+  if (made) return error_text(made.value());
+  if (looked) return error_text(looked.value());
   return "not a folder";
+}
+
+// Node hands the WebAssembly build its arguments as UTF-8, with U+FFFD for each byte that is
+// not; a name that would reach its file system changed is refused by every build alike.
+bool carries_to_every_build(std::string_view name) {
+  return is_utf8(name) && name.find("\xEF\xBF\xBD") == std::string_view::npos;
 }
 
 std::string path_in(const std::string& dir, const std::string& name) {
@@ -111,6 +122,10 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
     if (!known) throw UsageError("unknown argument: " + std::string(args[i]));
     if (!value && i + 1 < args.size()) value = args[++i];
     if (!value || value->empty()) throw UsageError(std::string(name) + " needs a value");
+    const bool names_a_file = name != "--clock" && name != "--until";
+    if (names_a_file && !carries_to_every_build(*value)) {
+      throw UsageError(std::string(name) + " needs a name in UTF-8 text, without U+FFFD");
+    }
 
     if (name == "--script") {
       options.script_path = *value;
@@ -153,7 +168,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     return kExitUsage;
   }
   if (::access(out_dir.c_str(), W_OK | X_OK) != 0) {
-    complain("cannot write into the folder " + escape_field(out_dir) + ": " + std::strerror(errno));
+    complain("cannot write into the folder " + escape_field(out_dir) + ": " + error_text(errno));
     return kExitUsage;
   }
   std::string data_dir = ".";
@@ -166,13 +181,13 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     std::error_code error;
     data_dir = absolute_path(*options.data_dir, error);
     if (error) {
-      complain("cannot find the working folder: " + error.message());
+      complain("cannot find the working folder: " + error_text(error.value()));
       return kExitUsage;
     }
     // A folder whose files the game could not reach is refused before the run, as a bad path.
     if (::access(data_dir.c_str(), X_OK) != 0) {
       complain("cannot enter the folder " + escape_field(*options.data_dir) + ": " +
-               std::strerror(errno));
+               error_text(errno));
       return kExitUsage;
     }
   }

@@ -6,11 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "session/error_text.h"
 
 namespace framberg {
 
@@ -66,7 +67,7 @@ class OutputFile {
   static constexpr int kFreshNameTries = 100;
 
   void fail() {
-    if (error_.empty()) error_ = std::strerror(errno);
+    if (error_.empty()) error_ = error_text(errno);
   }
 
   void open() {

@@ -4,16 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "runtime/files.h"
 #include "runtime/stop.h"
+#include "session/error_text.h"
+#include "session/escape_field.h"
 
 namespace framberg {
 namespace {
+
+constexpr const char* kFolderInPlace = "it is a folder, not a file";
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -47,13 +51,16 @@ SettingsRead read_settings_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) {
-      read.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno), {}});
+      read.problems.push_back({0, std::string("cannot be read: ") + error_text(errno), {}});
     }
     return read;
   }
   std::string bytes;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  const bool known = ::fstat(fd, &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
+    read.problems.push_back({0, std::string("cannot be read: ") + kFolderInPlace, {}});
+  } else if (!known || !S_ISREG(status.st_mode)) {
     read.problems.push_back({0, "cannot be read: not a plain file", {}});
   } else {
     std::string buffer(4096, '\0');
@@ -61,7 +68,7 @@ SettingsRead read_settings_file(const std::string& path) {
       const ::ssize_t count = ::read(fd, buffer.data(), buffer.size());
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
-        read.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno), {}});
+        read.problems.push_back({0, std::string("cannot be read: ") + error_text(errno), {}});
         bytes.clear();
         break;
       }
@@ -103,11 +110,34 @@ std::string settings_text(std::string_view heading, const std::vector<SettingsEn
   return text;
 }
 
+std::string settings_problem_text(std::string_view program, const std::string& path,
+                                  const std::vector<SettingsProblem>& problems) {
+  const std::string start = std::string(program) + ": " + escape_field(path);
+  std::string text;
+  for (std::size_t i = 0; i < std::min(problems.size(), kListedSettingsProblems); ++i) {
+    const SettingsProblem& problem = problems[i];
+    text += start;
+    if (problem.number > 0) text += ':' + std::to_string(problem.number);
+    text += ": " + problem.why;
+    if (problem.number > 0) text += ", line left out: " + escape_field(problem.text);
+    text += '\n';
+  }
+  if (problems.size() > kListedSettingsProblems) {
+    text += start + ": " + std::to_string(problems.size() - kListedSettingsProblems) +
+            " more lines left out, not listed\n";
+  }
+  return text;
+}
+
 std::optional<std::string> write_settings_file(const std::string& path, std::string_view text) {
+  std::error_code looked;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, looked))) {
+    return kFolderInPlace;
+  }
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) return "cannot make " + folder.string() + ": " + error.message();
+  if (error) return "cannot make " + folder.string() + ": " + error_text(error.value());
   try {
     write_whole_file(path, text);
   } catch (const GameStop& failure) {

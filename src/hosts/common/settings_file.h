@@ -46,9 +46,17 @@ struct SettingsEntry {
 };
 std::string settings_text(std::string_view heading, const std::vector<SettingsEntry>& entries);
 
+// The problems as the program's messages on standard error, one line each ("framberg:
+// PATH:3: unknown key, line left out: volme = 3"), the first kListedSettingsProblems of them and
+// then how many more there are: a file of bad lines would fill the terminal at every start.
+inline constexpr std::size_t kListedSettingsProblems = 20;
+std::string settings_problem_text(std::string_view program, const std::string& path,
+                                  const std::vector<SettingsProblem>& problems);
+
 // Makes the file's folder when it is missing and replaces the file whole, as the profiles are
 // saved (runtime/files.h): a reader sees the old file or the new one, and a link in its place is
-// replaced, never written through. Why it failed, or nothing.
+// replaced, never written through. Why it failed, or nothing; a folder in the file's place is
+// named as one.
 std::optional<std::string> write_settings_file(const std::string& path, std::string_view text);
 
 }  // namespace framberg

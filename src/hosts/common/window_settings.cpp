@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <string>
 
 #include "runtime/screen.h"
 
@@ -38,6 +40,8 @@ std::optional<bool> on_off_in(std::string_view text) {
 
 SettingsRecord settings_record(const SettingsRead& read, std::vector<SettingsProblem>& problems) {
   SettingsRecord record;
+  // The line of each key that counts so far.
+  std::map<std::string_view, const SettingsLine*> counting;
   for (const SettingsLine& line : read.lines) {
     const std::string_view value = line.value;
     bool good = true;
@@ -64,7 +68,17 @@ SettingsRecord settings_record(const SettingsRead& read, std::vector<SettingsPro
       problems.push_back({line.number, "unknown key", line.text});
       continue;
     }
-    if (!good) problems.push_back({line.number, "bad value", line.text});
+    if (!good) {
+      problems.push_back({line.number, "bad value", line.text});
+      continue;
+    }
+    const SettingsLine*& earlier = counting[line.key];
+    if (earlier != nullptr) {
+      problems.push_back({earlier->number,
+                          "the key is given again on line " + std::to_string(line.number),
+                          earlier->text});
+    }
+    earlier = &line;
   }
   // In the file's order, those of the lines' form among them.
   std::stable_sort(problems.begin(), problems.end(),

@@ -52,8 +52,9 @@ inline constexpr std::string_view kMuteKey = "mute";
 // The largest window side the file may name; the window system makes it fit the screen.
 inline constexpr int kLargestWindowSide = 16384;
 
-// The settings of the lines read; a key given twice counts as the last says. An unknown key or a
-// value that does not fit its key is a problem, and that line is left out. `problems` comes with
+// The settings of the lines read; a key given twice counts as the last says, and the earlier line
+// is a problem. An unknown key or a value that does not fit its key is a problem, and that line
+// is left out. `problems` comes with
 // those of the read and is left in line order.
 SettingsRecord settings_record(const SettingsRead& read, std::vector<SettingsProblem>& problems);
 
