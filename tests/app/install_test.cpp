@@ -145,9 +145,10 @@ TEST(RenderIcon, RefusesASizeThatIsNotAWholeMultipleOfTheFigure) {
   EXPECT_FALSE(fs::exists(dir.path() / "icon.png"));
 }
 
-// tools/play.sh builds the game and starts it, with its arguments, where it was started: the
-// game finds its data folder itself (data_folder_test.cpp). A stand-in for the setup it sources,
-// and for the game, which reports where it was started and with what.
+// tools/play.sh builds the game alone, with the game's packages only, and starts it, with its
+// arguments, where it was started: the game finds its data folder itself (data_folder_test.cpp).
+// A stand-in for the setup it sources, which notes what it is asked to install and build, and for
+// the game, which reports where it was started and with what.
 TEST(PlayScript, StartsTheBuiltGameWithItsArgumentsAndMakesNoFolder) {
   TemporaryDirectory dir;
   const fs::path tools = dir.path() / "tools";
@@ -156,10 +157,15 @@ TEST(PlayScript, StartsTheBuiltGameWithItsArgumentsAndMakesNoFolder) {
     fs::create_directories(folder);
   }
   fs::copy_file(fs::path(FRAMBERG_SOURCE_DIR) / "tools/play.sh", tools / "play.sh");
-  put_file_bytes(tools / "setup.sh", "repo_root=" + quoted(dir.path().string()) +
-                                         "\nbuild_packages=()\n"
-                                         "install_packages() { :; }\n"
-                                         "configure_and_build() { :; }\n");
+  const fs::path asked = dir.path() / "asked";
+  put_file_bytes(tools / "setup.sh",
+                 "repo_root=" + quoted(dir.path().string()) +
+                     "\ngame_packages=(game-dev)\nbuild_packages=(game-dev test-dev)\n"
+                     "install_packages() { echo \"install $*\" >>" +
+                     quoted(asked.string()) +
+                     "; }\n"
+                     "build_quietly() { echo \"build $2\" >>" +
+                     quoted(asked.string()) + "; }\n");
   const fs::path game = dir.path() / "build/framberg";
   put_file_bytes(game, "#!/bin/sh\npwd\nprintf '[%s]' \"$@\"\n");
   fs::permissions(game, fs::perms::owner_exec, fs::perm_options::add);
@@ -169,6 +175,7 @@ TEST(PlayScript, StartsTheBuiltGameWithItsArgumentsAndMakesNoFolder) {
                         quoted((tools / "play.sh").string()) + " --data-dir 'a b'");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, start.string() + "\n[--data-dir][a b]");
+  EXPECT_EQ(file_bytes(asked), "install game-dev\nbuild framberg\n");
   EXPECT_TRUE(fs::is_empty(start));
   EXPECT_FALSE(fs::exists(home));
 }
