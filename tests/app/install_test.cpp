@@ -333,7 +333,9 @@ TEST(DesktopEntry, APrefixWithAPercentSignIsRefused) {
     std::string message;
     std::istringstream words(run.err);
     for (std::string word; words >> word;) message += word + ' ';
-    EXPECT_NE(message.find("\"" + prefix.string() + "\" has a %"), std::string::npos) << run.err;
+    // Appended, not added to a literal: GCC 12 warns falsely about that form (-Wrestrict).
+    const std::string said = std::string("\"").append(prefix.string()).append("\" has a %");
+    EXPECT_NE(message.find(said), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(prefix));
   }
 }
