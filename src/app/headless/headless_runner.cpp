@@ -17,6 +17,7 @@
 #include "app/headless/bmp_writer.h"
 #include "app/headless/command_line.h"
 #include "app/headless/run_logs.h"
+#include "app/headless/same_file.h"
 #include "app/headless/wav_writer.h"
 #include "hosts/headless/headless_host.h"
 #include "runtime/keyboard.h"
@@ -92,6 +93,25 @@ std::string absolute_path(const std::string& path, std::error_code& error) {
   return std::filesystem::absolute(path, error).string();
 }
 
+std::string shot_path(const std::string& out_dir, const ScriptShot& shot) {
+  return path_in(out_dir, shot.name + ".bmp");
+}
+
+// Every file the run reads or writes, named by its option; the script read from standard input
+// names none.
+std::vector<NamedFile> run_files(const HeadlessOptions& options, const KeyScript& script) {
+  std::vector<NamedFile> files;
+  if (options.script_path != "-") files.push_back({"--script", options.script_path, false});
+  if (options.wav_path) files.push_back({"--wav", *options.wav_path});
+  for (const char* log : {"transcript.tsv", "sound.tsv"}) {
+    files.push_back({"--out", path_in(options.out_dir, log)});
+  }
+  for (const ScriptShot& shot : script.shots) {
+    files.push_back({"--out", shot_path(options.out_dir, shot)});
+  }
+  return files;
+}
+
 enum class Outcome { ended, stopped, time_limit };
 
 }  // namespace
@@ -145,6 +165,11 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     return kExitUsage;
   }
   KeyScript script = std::move(std::get<KeyScript>(read));
+  const std::vector<NamedFile> files = run_files(options, script);
+  if (const std::optional<std::string> shared = shared_file(files)) {
+    complain(*shared);
+    return kExitUsage;
+  }
 
   const std::string& out_dir = options.out_dir;
   const std::optional<std::string>& wav_path = options.wav_path;
@@ -199,7 +224,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   }
   for (const ScriptClock& clock : script.clocks) host.add_clock(clock.at_ns, clock.time);
   for (const ScriptShot& shot : script.shots) {
-    std::string path = path_in(out_dir, shot.name + ".bmp");
+    std::string path = shot_path(out_dir, shot);
     remove_earlier_output(path);
     host.add_checkpoint(shot.at_ns, [&check_written, path = std::move(path)](const Screen& screen) {
       check_written(write_bmp(path, screen), path);
