@@ -56,10 +56,11 @@ TEST_F(RunnerOutputsTest, AnOutputNotWrittenWholeIsNamedAndEndsTheRunWithStatusT
   };
   const Case cases[] = {
       {"--wav /dev/full", "cannot write /dev/full: No space left on device", "ended"},
-      {"--wav no/such/folder.wav", "cannot write no/such/folder.wav: No such file", "ended"},
-      {"--wav out", "cannot write out: Is a directory", "ended"},
-      {"--out squatted", "cannot write squatted/transcript.tsv: Is a directory", "ended"},
-      {"--out squatted", "cannot write squatted/menu.bmp: Is a directory", "ended"},
+      // What can be seen before the run is refused then, every output named.
+      {"--wav no/such/folder.wav", "cannot write no/such/folder.wav: No such file", ""},
+      {"--wav out", "cannot write out: Is a directory", ""},
+      {"--out squatted", "cannot write squatted/transcript.tsv: Is a directory", ""},
+      {"--out squatted", "cannot write squatted/menu.bmp: Is a directory", ""},
       // Standard output itself.
       {"--wav out/menu.wav >/dev/full", "cannot write standard output", ""},
   };

@@ -48,6 +48,12 @@ TEST_F(RunnerPathsTest, EveryPathItCannotUseIsAMessageAndStatusTwoBeforeTheRun) 
       "--script menu.keys --data-dir plain",
       "--script menu.keys --data-dir loop",
       "--script menu.keys --data-dir " + long_name + "/data",
+      // The WAV's folder is tried before the run as --out's is: one nobody may write, root
+      // included, and one missing.
+      "--script menu.keys --wav /sys/menu.wav",
+      "--script menu.keys --wav missing/menu.wav",
+      "--script menu.keys --wav plain/menu.wav",
+      "--script menu.keys --wav .",
   };
   // Permissions do not hold root back.
   if (::geteuid() != 0) {
@@ -57,7 +63,8 @@ TEST_F(RunnerPathsTest, EveryPathItCannotUseIsAMessageAndStatusTwoBeforeTheRun) 
     cases.insert(
         cases.end(),
         {"--script locked/menu.keys", "--script menu.keys --out locked/inside",
-         "--script menu.keys --out locked/new", "--script menu.keys --data-dir locked/inside"});
+         "--script menu.keys --out locked/new", "--script menu.keys --data-dir locked/inside",
+         "--script menu.keys --wav locked/inside/menu.wav"});
   }
   for (const std::string& arguments : cases) {
     const test::ProgramRun result = run(arguments);

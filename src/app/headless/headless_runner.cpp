@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -16,6 +17,7 @@
 
 #include "app/headless/bmp_writer.h"
 #include "app/headless/command_line.h"
+#include "app/headless/output_target.h"
 #include "app/headless/run_logs.h"
 #include "app/headless/same_file.h"
 #include "app/headless/wav_writer.h"
@@ -112,6 +114,22 @@ std::vector<NamedFile> run_files(const HeadlessOptions& options, const KeyScript
   return files;
 }
 
+// Every output that could not be written, each named; checked before the run, so that a run
+// is never played through to outputs it cannot write.
+template <typename Complain>
+bool outputs_can_be_written(std::span<const NamedFile> files, const Complain& complain) {
+  bool writable = true;
+  std::set<std::string> checked;
+  for (const NamedFile& file : files) {
+    if (!file.written || !checked.insert(file.path).second) continue;
+    if (const std::string reason = output_problem(file.path); !reason.empty()) {
+      complain("cannot write " + escape_field(file.path) + ": " + reason);
+      writable = false;
+    }
+  }
+  return writable;
+}
+
 enum class Outcome { ended, stopped, time_limit };
 
 }  // namespace
@@ -177,8 +195,8 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     complain("cannot make the folder " + escape_field(out_dir) + ": " + reason);
     return kExitUsage;
   }
-  if (::access(out_dir.c_str(), W_OK | X_OK) != 0) {
-    complain("cannot write into the folder " + escape_field(out_dir) + ": " + std::strerror(errno));
+  if (const std::string reason = folder_problem(out_dir); !reason.empty()) {
+    complain("cannot write into the folder " + escape_field(out_dir) + ": " + reason);
     return kExitUsage;
   }
   std::string data_dir = ".";
@@ -204,6 +222,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
 
   const std::string transcript = path_in(out_dir, "transcript.tsv");
   const std::string sound = path_in(out_dir, "sound.tsv");
+  if (!outputs_can_be_written(files, complain)) return kExitUsage;
   remove_earlier_output(transcript);
   remove_earlier_output(sound);
   if (wav_path) remove_earlier_output(*wav_path);
