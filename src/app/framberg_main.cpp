@@ -18,6 +18,7 @@
 #include "app/framberg_options.h"
 #include "app/framberg_settings.h"
 #include "app/headless/run_logs.h"
+#include "app/headless/same_file.h"
 #include "app/session_files.h"
 #include "hosts/common/display_settings.h"
 #include "hosts/common/window_settings.h"
@@ -69,6 +70,15 @@ void make_data_folder(const std::optional<std::string>& folder) {
   if (error) framberg::stop("Cannot use the data folder: " + error.message(), *folder);
 }
 
+// The files of the session, each named by its option.
+std::vector<framberg::NamedFile> session_files(const framberg::FrambergOptions& options) {
+  std::vector<framberg::NamedFile> files;
+  if (options.play_path) files.push_back({"--play", *options.play_path, false});
+  if (options.record_path) files.push_back({"--record", *options.record_path});
+  if (options.transcript_path) files.push_back({"--transcript", *options.transcript_path});
+  return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +96,11 @@ int main(int argc, char** argv) {
     std::cout << (options.help ? framberg::framberg_help() : framberg::framberg_version())
               << std::flush;
     return std::cout ? 0 : framberg::kExitBadOption;
+  }
+  // Two of the session's files that are one would spoil each other.
+  if (const auto shared = framberg::shared_file(session_files(options))) {
+    std::cerr << "framberg: " << *shared << '\n';
+    return framberg::kExitBadOption;
   }
   // A session to play is read and checked whole first: a bad line is refused as a bad option.
   std::optional<framberg::SessionPlayback> playback;

@@ -1,33 +1,33 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/headless/output_target.h"
 #include "session/session_keys.h"
 
 namespace framberg {
 
 // A file the window's session is written into as it goes (--record, --transcript): each piece
-// reaches the file at once, so that a crash or a closed window keeps what came before.
+// reaches the file at once, so that a crash or a closed window keeps what came before. It is
+// opened as every output is (OutputTarget) and takes its name at once.
 class SessionFile {
  public:
   // Nothing, with the reason in `error`, if the file cannot be made.
   static std::unique_ptr<SessionFile> create(const std::string& path, std::string& error);
-  ~SessionFile();
-  SessionFile(const SessionFile&) = delete;
-  SessionFile& operator=(const SessionFile&) = delete;
 
-  void write(std::string_view text);
+  void write(std::string_view text) { target_.write(text); }
   // Closes the file; whether everything reached it.
-  bool close();
+  bool close() {
+    target_.finish();
+    return target_.ok();
+  }
 
  private:
-  explicit SessionFile(std::FILE* file) : file_(file) {}
-  std::FILE* file_;
-  bool whole_ = true;
+  explicit SessionFile(const std::string& path) : target_(path) {}
+  OutputTarget target_;
 };
 
 // The recorded session to play (--play), read and checked whole as framberg-headless reads its

@@ -2,6 +2,7 @@
 // written ends the run with status 2, and no run leaves an earlier run's outputs as its own.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -55,10 +56,11 @@ TEST_F(RunnerOutputsTest, AnOutputNotWrittenWholeIsNamedAndEndsTheRunWithStatusT
   };
   const Case cases[] = {
       {"--wav /dev/full", "cannot write /dev/full: No space left on device", "ended"},
-      {"--wav no/such/folder.wav", "cannot write no/such/folder.wav: No such file", "ended"},
-      {"--wav out", "cannot write out: Is a directory", "ended"},
-      {"--out squatted", "cannot write squatted/transcript.tsv: Is a directory", "ended"},
-      {"--out squatted", "cannot write squatted/menu.bmp: Is a directory", "ended"},
+      // What can be seen before the run is refused then, every output named.
+      {"--wav no/such/folder.wav", "cannot write no/such/folder.wav: No such file", ""},
+      {"--wav out", "cannot write out: Is a directory", ""},
+      {"--out squatted", "cannot write squatted/transcript.tsv: Is a directory", ""},
+      {"--out squatted", "cannot write squatted/menu.bmp: Is a directory", ""},
       // Standard output itself.
       {"--wav out/menu.wav >/dev/full", "cannot write standard output", ""},
   };
@@ -82,18 +84,60 @@ TEST_F(RunnerOutputsTest, AnOutputNotWrittenWholeIsNamedAndEndsTheRunWithStatusT
             (std::set<std::string>{"menu.bmp", "menu.wav", "sound.tsv", "transcript.tsv"}));
 }
 
-TEST_F(RunnerOutputsTest, ALinkKeepsLeadingToItsFileAndADeviceIsWrittenStraight) {
-  test::put_file_bytes(dir.path() / "real.wav", "an earlier run\n");
-  fs::create_symlink("real.wav", dir.path() / "link.wav");
+// A folder others may write to can hold a link planted under an output's name: the output takes
+// the link's place, and whatever it led to stays as it was.
+TEST_F(RunnerOutputsTest, ALinkIsReplacedNeverWrittenThroughAndADeviceIsWrittenStraight) {
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out);
+  fs::create_directories(dir.path() / "elsewhere");
+  test::put_file_bytes(dir.path() / "elsewhere" / "victim", "not the run's\n");
+  struct Case {
+    fs::path name;
+    fs::path target;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {dir.path() / "link.wav", "elsewhere/victim", "RIFF"},
+      {out / "transcript.tsv", "../elsewhere/victim", "2051.630\t"},
+      {out / "sound.tsv", "../elsewhere/nothing", "0.000\t"},
+      {out / "menu.bmp", "../elsewhere", "BM"},
+  };
+  for (const Case& c : cases) fs::create_symlink(c.target, c.name);
   const test::ProgramRun linked = run("--script menu.keys --out out --wav link.wav");
   EXPECT_EQ(linked.status, 0) << linked.err;
-  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.wav"));
-  EXPECT_EQ(file_bytes(dir.path() / "real.wav").substr(0, 4), "RIFF");
+  for (const Case& c : cases) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.name))) << c.name;
+    EXPECT_TRUE(file_bytes(c.name).starts_with(c.starts)) << c.name;
+  }
+  EXPECT_EQ(file_bytes(dir.path() / "elsewhere" / "victim"), "not the run's\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "elsewhere" / "nothing"));
+  EXPECT_EQ(fs::directory_iterator(dir.path() / "elsewhere")->path().filename(), "victim");
+
   const test::ProgramRun device = run("--script menu.keys --out out --wav /dev/null");
   EXPECT_EQ(device.status, 0) << device.err;
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   const test::ProgramRun piped = run("--script menu.keys --out out --wav /dev/stdout | head -c 4");
   EXPECT_EQ(piped.out, "RIFF");
+  // The system's own link to standard output leads where the run was told to write.
+  // Appended, not added to a literal: GCC 12 warns falsely about that form (-Wrestrict).
+  const std::string command =
+      std::string("(")
+          .append(test::quoted(FRAMBERG_HEADLESS_BIN))
+          .append(" --script menu.keys --out out --wav /dev/stdout >sent.wav)");
+  const test::ProgramRun sent = test::run_in(dir.path(), command);
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(file_bytes(dir.path() / "sent.wav").substr(0, 4), "RIFF");
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+}
+
+// A run killed while it writes its WAV (here by the size limit on its files) leaves nothing
+// behind: no later run would know the half-written file for its own.
+TEST_F(RunnerOutputsTest, AKilledRunLeavesNoHiddenFile) {
+  const test::ProgramRun killed =
+      test::run_in(dir.path(), "(ulimit -f 200; " + test::quoted(FRAMBERG_HEADLESS_BIN) +
+                                   " --script menu.keys --out out --wav out/menu.wav)");
+  ASSERT_EQ(killed.status, 128 + SIGXFSZ) << killed.err;
+  EXPECT_EQ(out_files(), (std::set<std::string>{"menu.bmp", "sound.tsv", "transcript.tsv"}));
 }
 
 TEST_F(RunnerOutputsTest, ARunLongerThanAWavFileHoldsIsRefusedItsWavAndNothingElse) {

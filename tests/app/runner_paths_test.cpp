@@ -9,6 +9,7 @@
 
 #include "program_run.h"
 #include "support/temp_dir.h"
+#include "window_session.h"
 
 namespace framberg {
 namespace {
@@ -47,6 +48,12 @@ TEST_F(RunnerPathsTest, EveryPathItCannotUseIsAMessageAndStatusTwoBeforeTheRun) 
       "--script menu.keys --data-dir plain",
       "--script menu.keys --data-dir loop",
       "--script menu.keys --data-dir " + long_name + "/data",
+      // The WAV's folder is tried before the run as --out's is: one nobody may write, root
+      // included, and one missing.
+      "--script menu.keys --wav /sys/menu.wav",
+      "--script menu.keys --wav missing/menu.wav",
+      "--script menu.keys --wav plain/menu.wav",
+      "--script menu.keys --wav .",
   };
   // Permissions do not hold root back.
   if (::geteuid() != 0) {
@@ -56,7 +63,8 @@ TEST_F(RunnerPathsTest, EveryPathItCannotUseIsAMessageAndStatusTwoBeforeTheRun) 
     cases.insert(
         cases.end(),
         {"--script locked/menu.keys", "--script menu.keys --out locked/inside",
-         "--script menu.keys --out locked/new", "--script menu.keys --data-dir locked/inside"});
+         "--script menu.keys --out locked/new", "--script menu.keys --data-dir locked/inside",
+         "--script menu.keys --wav locked/inside/menu.wav"});
   }
   for (const std::string& arguments : cases) {
     const test::ProgramRun result = run(arguments);
@@ -85,6 +93,45 @@ TEST_F(RunnerPathsTest, ANameThatIsNotUtf8IsRefusedBeforeTheRun) {
     }
   }
   EXPECT_FALSE(fs::exists(dir.path() / "player1"));
+}
+
+// Two options that name one file would spoil it (a WAV over the script, a transcript spliced into
+// the recording): both programs refuse them before anything starts, naming both options.
+TEST_F(RunnerPathsTest, TwoOptionsNamingOneFileAreRefusedAndTheFileStaysAsItWas) {
+  const std::string window = test::framberg_binary();
+  fs::create_symlink("menu.keys", dir.path() / "link.keys");
+  struct Case {
+    std::string program;
+    std::string arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {FRAMBERG_HEADLESS_BIN, "--script menu.keys --wav menu.keys",
+       "framberg-headless: --script and --wav name one file: menu.keys\n"},
+      {FRAMBERG_HEADLESS_BIN, "--script link.keys --wav ./menu.keys",
+       "framberg-headless: --script and --wav name one file: ./menu.keys\n"},
+      {FRAMBERG_HEADLESS_BIN, "--script menu.keys --out out --wav out/../out/sound.tsv",
+       "framberg-headless: --wav and --out name one file: out/sound.tsv\n"},
+      {window, "--play menu.keys --transcript menu.keys",
+       "framberg: --play and --transcript name one file: menu.keys\n"},
+      {window, "--record new.keys --transcript ./new.keys",
+       "framberg: --record and --transcript name one file: ./new.keys\n"},
+      {window, "--play link.keys --record menu.keys",
+       "framberg: --play and --record name one file: menu.keys\n"},
+  };
+  const std::string script = file_bytes(dir.path() / "menu.keys");
+  for (const Case& c : cases) {
+    if (!fs::exists(c.program)) continue;  // the window game is not built
+    // Without a display the window game would stop with status 1 if it got that far.
+    const test::ProgramRun result = test::run_in(
+        dir.path(), "env -u DISPLAY " + quoted(c.program) + " --data-dir data " + c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments;
+    EXPECT_EQ(result.err, c.message) << c.arguments;
+    EXPECT_EQ(file_bytes(dir.path() / "menu.keys"), script) << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "data"));
+  EXPECT_FALSE(fs::exists(dir.path() / "new.keys"));
+  EXPECT_FALSE(fs::exists(dir.path() / "out" / "sound.tsv"));
 }
 
 TEST_F(RunnerPathsTest, TheDataFolderHoldsTheProfilesAndTheOtherPathsStayWhereTheyWereNamed) {

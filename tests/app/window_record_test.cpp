@@ -5,6 +5,7 @@
 // game has printed (--transcript is written as it goes) before each key, with generous
 // deadlines, so a loaded machine only makes them slower.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -255,6 +256,23 @@ TEST_F(WindowRecordTest, APlayedSessionIgnoresThePlayerUntilItEndsThenThePlayerG
   tell("played, then the player", window, script);
 }
 
+// Links planted at the session files' names, as another user may in a shared folder: each name
+// becomes a file of the session's own, and what the links led to stays as it was.
+TEST_F(WindowRecordTest, ALinkAtASessionFilesNameIsReplacedNeverWrittenThrough) {
+  put_file_bytes(path("victim"), "not the game's\n");
+  fs::create_symlink("victim", path("session.keys"));
+  fs::create_symlink("victim", path("window.tsv"));
+  start_game({"--window", "--record", "session.keys", "--transcript", "window.tsv"});
+  ASSERT_NO_FATAL_FAILURE(await_printed("S O F T W A R E"));
+  ASSERT_NO_FATAL_FAILURE(end_game());
+  EXPECT_EQ(file_bytes(path("victim")), "not the game's\n");
+  for (const char* name : {"session.keys", "window.tsv"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path(name)))) << name;
+  }
+  EXPECT_TRUE(file_bytes(path("session.keys")).starts_with("# framberg "));
+  EXPECT_EQ(count_containing(texts_of(window_transcript()), "S O F T W A R E"), 1);
+}
+
 TEST_F(WindowRecordTest, ABadRecordingOrAFileThatCannotBeMadeIsRefusedBeforeTheWindowOpens) {
   put_file_bytes(path("bad.keys"), "wait 100\nkey SPACE\nclock 25:00:00.00\nkey 1\n");
   struct Case {
@@ -266,7 +284,11 @@ TEST_F(WindowRecordTest, ABadRecordingOrAFileThatCannotBeMadeIsRefusedBeforeTheW
       {"--play missing.keys", "framberg: cannot read the script missing.keys: "},
       {"--record no/such/folder.keys", "framberg: cannot write no/such/folder.keys: "},
       {"--transcript no/such/folder.tsv --play bad.keys", "framberg: bad.keys, line 3: "},
+      // A pipe nobody reads is refused at once, never waited on.
+      {"--record pipe", "framberg: cannot write pipe: "},
+      {"--transcript pipe", "framberg: cannot write pipe: "},
   };
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   for (const Case& c : cases) {
     const test::ProgramRun run = test::run_in(
         dir_.path(), "DISPLAY=" + display_->name() + " SDL_AUDIODRIVER=dummy " +

@@ -63,6 +63,9 @@ run clock-lines : --script "$work/clocks.keys" --out out
 printf 'wait 5000\nkey SPACE\n' >"$work/short.keys"
 run stop 'mkdir player1' --script "$work/short.keys" --out out
 run time-limit : --script "$work/short.keys" --out out --until 3000
+# A read-only --out is tried as both find it before the run: refused by both, or (for root,
+# whom permissions do not hold back) written by both.
+run read-only-out 'mkdir out && chmod 555 out' --script "$work/short.keys" --out out
 printf 'wait 10\nkey NOSUCHKEY\n' >"$work/bad.keys"
 run bad-script : --script "$work/bad.keys" --out out
 # Paths the runners cannot use, each message from the one table both builds print, and names

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -15,7 +16,9 @@
 
 #include "app/headless/bmp_writer.h"
 #include "app/headless/command_line.h"
+#include "app/headless/output_target.h"
 #include "app/headless/run_logs.h"
+#include "app/headless/same_file.h"
 #include "app/headless/wav_writer.h"
 #include "hosts/headless/headless_host.h"
 #include "runtime/cp437.h"
@@ -103,6 +106,41 @@ std::string absolute_path(const std::string& path, std::error_code& error) {
   return std::filesystem::absolute(path, error).string();
 }
 
+std::string shot_path(const std::string& out_dir, const ScriptShot& shot) {
+  return path_in(out_dir, shot.name + ".bmp");
+}
+
+// Every file the run reads or writes, named by its option; the script read from standard input
+// names none.
+std::vector<NamedFile> run_files(const HeadlessOptions& options, const KeyScript& script) {
+  std::vector<NamedFile> files;
+  if (options.script_path != "-") files.push_back({"--script", options.script_path, false});
+  if (options.wav_path) files.push_back({"--wav", *options.wav_path});
+  for (const char* log : {"transcript.tsv", "sound.tsv"}) {
+    files.push_back({"--out", path_in(options.out_dir, log)});
+  }
+  for (const ScriptShot& shot : script.shots) {
+    files.push_back({"--out", shot_path(options.out_dir, shot)});
+  }
+  return files;
+}
+
+// Every output that could not be written, each named; checked before the run, so that a run
+// is never played through to outputs it cannot write.
+template <typename Complain>
+bool outputs_can_be_written(std::span<const NamedFile> files, const Complain& complain) {
+  bool writable = true;
+  std::set<std::string> checked;
+  for (const NamedFile& file : files) {
+    if (!file.written || !checked.insert(file.path).second) continue;
+    if (const std::string reason = output_problem(file.path); !reason.empty()) {
+      complain("cannot write " + escape_field(file.path) + ": " + reason);
+      writable = false;
+    }
+  }
+  return writable;
+}
+
 enum class Outcome { ended, stopped, time_limit };
 
 }  // namespace
@@ -160,6 +198,11 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     return kExitUsage;
   }
   KeyScript script = std::move(std::get<KeyScript>(read));
+  const std::vector<NamedFile> files = run_files(options, script);
+  if (const std::optional<std::string> shared = shared_file(files)) {
+    complain(*shared);
+    return kExitUsage;
+  }
 
   const std::string& out_dir = options.out_dir;
   const std::optional<std::string>& wav_path = options.wav_path;
@@ -167,8 +210,8 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     complain("cannot make the folder " + escape_field(out_dir) + ": " + reason);
     return kExitUsage;
   }
-  if (::access(out_dir.c_str(), W_OK | X_OK) != 0) {
-    complain("cannot write into the folder " + escape_field(out_dir) + ": " + error_text(errno));
+  if (const std::string reason = folder_problem(out_dir); !reason.empty()) {
+    complain("cannot write into the folder " + escape_field(out_dir) + ": " + reason);
     return kExitUsage;
   }
   std::string data_dir = ".";
@@ -194,6 +237,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
 
   const std::string transcript = path_in(out_dir, "transcript.tsv");
   const std::string sound = path_in(out_dir, "sound.tsv");
+  if (!outputs_can_be_written(files, complain)) return kExitUsage;
   remove_earlier_output(transcript);
   remove_earlier_output(sound);
   if (wav_path) remove_earlier_output(*wav_path);
@@ -214,7 +258,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   }
   for (const ScriptClock& clock : script.clocks) host.add_clock(clock.at_ns, clock.time);
   for (const ScriptShot& shot : script.shots) {
-    std::string path = path_in(out_dir, shot.name + ".bmp");
+    std::string path = shot_path(out_dir, shot);
     remove_earlier_output(path);
     host.add_checkpoint(shot.at_ns, [&check_written, path = std::move(path)](const Screen& screen) {
       check_written(write_bmp(path, screen), path);
