@@ -40,6 +40,9 @@ echo "== web: the node runner against the native one"
 bash "$repo_root/tests/web/compare_node_runner.sh" "$repo_root/build/framberg-headless" \
   "$repo_root/build-web/framberg-headless.js"
 
+echo "== web: the local web server"
+node --test "$repo_root/tests/web/web_server_test.js"
+
 echo "== web: the page in headless Chromium"
 (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$repo_root/tests/web/page_test.js" "$repo_root/build-web/site" "$repo_root/build/framberg-headless"

@@ -1,5 +1,6 @@
-// A plain static server for the web game's site: the files as they are, nothing else. Used by
-// tools/web.sh to serve the page on 127.0.0.1 and by the browser test.
+// A plain static server for the web game's site: the files as they are (gzipped for a browser
+// that takes it), to GET and HEAD only, nothing else. Used by tools/web.sh to serve the page on
+// 127.0.0.1 and by the browser test.
 //
 //   node web_server.js SITE_DIR [PORT]     serves until stopped, printing the page's address
 "use strict";
@@ -7,32 +8,79 @@
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
+const util = require("util");
+const zlib = require("zlib");
 
 const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
 };
+// A site of files is only read.
+const methods = ["GET", "HEAD"];
+const gzip = util.promisify(zlib.gzip);
+
+// The file a request's path names under root, or null for a path that is no file's name: one
+// that does not decode, or holds a null byte.
+function fileOf(root, url) {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(url, "http://localhost").pathname);
+  } catch {
+    return null;
+  }
+  return name.includes("\0") ? null : path.join(root, name);
+}
+
+// Whether the browser takes gzip: named in Accept-Encoding, and not with q=0.
+function takesGzip(request) {
+  return (request.headers["accept-encoding"] || "").split(",").some((coding) => {
+    const [name, ...parameters] = coding.split(";").map((part) => part.trim());
+    const weight = parameters.find((parameter) => parameter.startsWith("q="));
+    return name.toLowerCase() === "gzip" && (weight === undefined || Number(weight.slice(2)) > 0);
+  });
+}
+
+function end(response, status, headers = {}) {
+  response.writeHead(status, headers);
+  response.end();
+}
+
+async function answer(root, request, response) {
+  // No file is taken for another type than it is served as.
+  response.setHeader("X-Content-Type-Options", "nosniff");
+  if (!methods.includes(request.method)) return end(response, 405, { Allow: methods.join(", ") });
+  let file = fileOf(root, request.url);
+  if (file === null) return end(response, 400);
+  if (file !== root && !file.startsWith(root + path.sep)) return end(response, 403);
+  let data;
+  try {
+    if ((await fs.promises.stat(file)).isDirectory()) file = path.join(file, "index.html");
+    data = await fs.promises.readFile(file);
+  } catch {
+    return end(response, 404);
+  }
+  const headers = {
+    "Content-Type": types[path.extname(file)] || "application/octet-stream",
+    Vary: "Accept-Encoding",
+  };
+  if (takesGzip(request)) {
+    data = await gzip(data);
+    headers["Content-Encoding"] = "gzip";
+  }
+  headers["Content-Length"] = data.length;
+  response.writeHead(200, headers);
+  // A HEAD request gets the headers alone: node leaves the body out.
+  response.end(data);
+}
 
 // Resolves with the listening server; port 0 takes any free one.
 function serve(root, port = 0) {
   root = path.resolve(root);
   const server = http.createServer((request, response) => {
-    let file = path.join(root, decodeURIComponent(new URL(request.url, "http://localhost").pathname));
-    if (file !== root && !file.startsWith(root + path.sep)) {
-      response.writeHead(403);
-      response.end();
-      return;
-    }
-    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, "index.html");
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-      response.end(data);
+    answer(root, request, response).catch(() => {
+      if (!response.headersSent) end(response, 500);
+      else response.destroy();
     });
   });
   return new Promise((resolve, reject) => {
@@ -50,5 +98,6 @@ if (require.main === module) {
     (error) => {
       console.error(`framberg: cannot serve on 127.0.0.1:${port || 8000}: ${error.message}`);
       process.exit(1);
-    });
+    },
+  );
 }

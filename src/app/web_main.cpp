@@ -51,7 +51,8 @@ void log_key_line(std::string_view line) {
   }
 }
 
-// The page's ?clock=, if any; one that is no time of day is said on the console and left out.
+// The page's ?clock=, if any; one that is no time of day is said on the console and in the page's
+// bar, and left out.
 std::optional<framberg::TimeOfDay> clock_parameter() {
   char buffer[64];
   const int length = page_clock_parameter(buffer, sizeof buffer);
@@ -59,8 +60,10 @@ std::optional<framberg::TimeOfDay> clock_parameter() {
   const std::string_view text(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
   const auto clock = framberg::parse_time_of_day(text);
   if (!clock) {
-    std::cerr << "framberg: ?clock= needs HH:MM:SS.hh, not " << framberg::escape_field(text)
-              << "; the real time of day seeds the game\n";
+    const std::string message = "?clock= needs HH:MM:SS.hh, not " + framberg::escape_field(text) +
+                                "; the real time of day seeds the game";
+    std::cerr << "framberg: " << message << '\n';
+    page_clock_refused(message.c_str());
   }
   return clock;
 }
@@ -135,6 +138,11 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_check_script() {
     message = error.what();
   }
   return message.c_str();
+}
+
+// The most bytes a script may have: the page reads no more of a picked file than one past it.
+EMSCRIPTEN_KEEPALIVE double framberg_script_limit() {
+  return static_cast<double>(framberg::KeyScriptLimits{}.script_bytes);
 }
 }
 

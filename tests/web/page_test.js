@@ -6,8 +6,11 @@
 // transcript and distances, that a page screenshot is the native picture scaled up, that the
 // profiles survive a reload; that the session downloaded from the page replays natively, and
 // that a fresh page plays it as the native runner does while the player's keys are kept from the
-// game, then hands over; that a file with a bad line is refused naming it; prints the figures of
-// the page (run length, wait overshoot, sound, CPU, load, playing a session).
+// game, then hands over; that a file with a bad line is refused naming it; that a picked file far
+// larger than sessionStorage holds plays, and one past the game's limit or one the browser has no
+// room to keep is refused in the bar; that a page address whose ?play= or ?clock= the page cannot
+// follow says so in the bar and starts the game; prints the figures of the page (run length, wait
+// overshoot, sound, CPU, load, playing a session).
 //
 //   node page_test.js SITE_DIR NATIVE_HEADLESS
 "use strict";
@@ -442,16 +445,78 @@ async function main() {
     await pollUntil(async () => (await played(playPage)).status === refused, "the ?play= file's refusal");
     assert.strictEqual((await played(playPage)).playing, false);
   });
-  await check("a picked file plays from the start of a fresh page", async () => {
-    const short = `${kToTheTitle}wait 100\n`;
-    await playPage.setInputFiles("#play-file", { name: "short.keys", mimeType: "text/plain", buffer: Buffer.from(short) });
-    await pollUntil(async () => (await played(playPage)).status.startsWith("Playing short.keys"), "the picked file to play");
-    await pollUntil(async () => (await played(playPage)).message === "short.keys has ended: your turn.", "its end");
-    const rows = await playTranscript();
-    const native = runNativeWith(short, path.join(work, "short"), []);
-    assert.deepStrictEqual(rows.map((r) => r.line), upToPage(native.rows, rows));
-    assert.ok(rows.some((r) => r.text === " FRAMBERG LEAPERS "), "the title");
-  });
+  // A picked file is passed to the page from disk, as a player's would be.
+  const pickable = (name, text) => {
+    const file = path.join(work, "picked", name);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, text);
+    return file;
+  };
+  // Lines of 1 KiB that the game skips.
+  const skipped = (kib) => `# ${"=".repeat(1021)}\n`.repeat(kib);
+  // More than the 5 MB sessionStorage holds, and the game's 64 MiB with a KiB over.
+  const bigKiB = 6 * 1024;
+  const overKiB = 64 * 1024 + 1;
+  const picks = [
+    ["short.keys", `${kToTheTitle}wait 100\n`],
+    ["big.keys", `${kToTheTitle}${skipped(bigKiB)}wait 100\n`],
+  ];
+  for (const [name, text] of picks) {
+    await check(`a picked file plays from the start of a fresh page (${name}, ${text.length} bytes)`, async () => {
+      await playPage.setInputFiles("#play-file", pickable(name, text));
+      await pollUntil(async () => (await played(playPage)).status.startsWith(`Playing ${name}`), "the picked file to play");
+      await pollUntil(async () => (await played(playPage)).message === `${name} has ended: your turn.`, "its end");
+      const rows = await playTranscript();
+      const native = runNativeWith(text, path.join(work, name), []);
+      assert.deepStrictEqual(rows.map((r) => r.line), upToPage(native.rows, rows));
+      assert.ok(rows.some((r) => r.text === " FRAMBERG LEAPERS "), "the title");
+    });
+  }
+  // A file past the game's limit, and one the browser has no room to keep for the fresh start (as
+  // a full disk would have it: the store refuses the file).
+  const refusals = [
+    ["huge.keys", skipped(overKiB), async () => {}, /^huge\.keys: line 65537: the script is longer than 67108864 bytes\. The session was not played\.$/],
+    ["unkept.keys", `${kToTheTitle}${skipped(bigKiB)}`,
+      () => playPage.evaluate(() => {
+        IDBObjectStore.prototype.put = () => {
+          throw new DOMException("no room", "QuotaExceededError");
+        };
+      }),
+      /^unkept\.keys: cannot be kept for the fresh start \(QuotaExceededError: no room\)\. The session was not played\.$/],
+  ];
+  for (const [name, text, arrange, refused] of refusals) {
+    await check(`a picked file the page cannot play is refused in the bar and the game goes on (${name})`, async () => {
+      await arrange();
+      // Gone if the page started afresh.
+      await playPage.evaluate(() => (window.beforeThePick = true));
+      await playPage.setInputFiles("#play-file", pickable(name, text));
+      await pollUntil(async () => refused.test((await played(playPage)).status), `the refusal of ${name}`, 60000);
+      assert.strictEqual(await playPage.evaluate(() => window.beforeThePick), true, "the same page");
+      assert.strictEqual((await played(playPage)).state, "running");
+    });
+  }
+
+  // Page addresses the page cannot follow: said in the bar, and the game starts all the same.
+  const addresses = [
+    ["?play=/x%25", "x%: cannot be read (400 Bad Request). The session was not played."],
+    ["?play=http://%5B", "http://[: ?play= takes a file of this page's own site. The session was not played."],
+    ["?clock=25:00:00.00", "?clock= needs HH:MM:SS.hh, not 25:00:00.00; the real time of day seeds the game."],
+    ["?clock=noon&play=/x%25",
+      "x%: cannot be read (400 Bad Request). The session was not played. ?clock= needs HH:MM:SS.hh, not noon; the real time of day seeds the game."],
+  ];
+  for (const [query, said] of addresses) {
+    await check(`the page at ${query} says why in the bar and starts the game`, async () => {
+      const addressPage = await player.newPage();
+      const errors = [];
+      addressPage.on("pageerror", (error) => errors.push(String(error)));
+      await addressPage.goto(url + query);
+      await pollUntil(async () => (await played(addressPage)).status === said, "the bar's words");
+      await pollUntil(() => addressPage.evaluate(() => !document.getElementById("screen").hidden), "the picture");
+      assert.strictEqual((await played(addressPage)).state, "running");
+      assert.deepStrictEqual(errors, []);
+      await addressPage.close();
+    });
+  }
   await player.close();
 
   // ---- The figures.

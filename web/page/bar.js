@@ -1,5 +1,6 @@
 // The bar above the picture: what the page says of the game (loading, running, stopped, ended)
-// and of the session played, and for a moment what a host key changed.
+// and of the session played, and for a moment what a host key changed; after it, what the page's
+// address asked for in vain.
 /* exported frambergBar */
 function frambergBar() {
   "use strict";
@@ -8,15 +9,24 @@ function frambergBar() {
   // A host key's notice: long enough to read, short enough not to linger, as in the window's title.
   const noticeMs = 1500;
   let said = "";
+  let remarked = "";
   let noticeTimer = null;
   let state = "loading";
   let message = "";
+
+  const standing = () => [said, remarked].filter(Boolean).join(" ");
 
   function say(text) {
     clearTimeout(noticeTimer);
     noticeTimer = null;
     said = text;
-    status.textContent = text;
+    status.textContent = standing();
+  }
+
+  // Stays for the page's life, whatever is said before or after it.
+  function remark(text) {
+    remarked = text;
+    status.textContent = standing();
   }
 
   function notice(text) {
@@ -24,13 +34,14 @@ function frambergBar() {
     status.textContent = text;
     noticeTimer = setTimeout(() => {
       noticeTimer = null;
-      status.textContent = said;
+      status.textContent = standing();
     }, noticeMs);
   }
 
   return {
     say,
     notice,
+    remark,
     state: () => state,
     message: () => message,
     running() {

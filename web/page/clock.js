@@ -90,12 +90,14 @@ function frambergClock(parts) {
     HEAP32[(fields >> 2) + 3] = Math.floor(now.getMilliseconds() / 10);
   }
 
-  // ?clock=HH:MM:SS.hh, a fixed time of day for every seed; the game reads it and judges it.
+  // ?clock=HH:MM:SS.hh, a fixed time of day for every seed; the game reads it and judges it, and
+  // says why it refused one.
   function clockParameter(buffer, size) {
     const value = new URLSearchParams(location.search).get("clock") || "";
     stringToUTF8(value, buffer, size);
     return lengthBytesUTF8(value);
   }
+  const clockRefused = (message) => parts.bar.remark(`${message}.`);
 
   return {
     clockMs,
@@ -104,6 +106,7 @@ function frambergClock(parts) {
     wake,
     timeOfDay,
     clockParameter,
+    clockRefused,
     hidden: () => hiddenSince !== null,
     sleepingUntil: () => sleepingUntil,
     waitStats: () => waitStats,

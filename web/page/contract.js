@@ -20,6 +20,7 @@ Module.page = (function () {
     silence: "sound",
     timeOfDay: "clock",
     clockParameter: "clock",
+    clockRefused: "clock",
     scriptText: "sessions",
     playStarted: "sessions",
     playRefused: "sessions",
@@ -36,6 +37,7 @@ Module.page = (function () {
     framberg_game_ms: "number",
     framberg_session_file: "text",
     framberg_check_script: "text",
+    framberg_script_limit: "number",
   };
 
   // The game's side as the parts call it, by the same names, text as strings.

@@ -1,10 +1,13 @@
 // Sessions: the one played so far saved as a key script, and a saved one played from the start.
-// A picked file is checked first, then played by a fresh start of the page.
+// A picked file is checked first, then played by a fresh start of the page: it waits for that
+// start in IndexedDB, which holds a file as large as the game takes, and this tab's
+// sessionStorage says that one waits.
 /* exported frambergSessions */
 function frambergSessions(parts) {
   "use strict";
 
   const playKey = "framberg-play";
+  const keeping = { database: "framberg-play", store: "picked" };
   let playName = "";
   // The text of a session to play or to check, for the game to read.
   let script = null;
@@ -29,55 +32,116 @@ function frambergSessions(parts) {
     parts.bar.say(playMessage);
   };
 
+  // The picked file's store, handed to `use` in one transaction; resolves with the result of the
+  // request `use` makes once the transaction is complete, and rejects if any of it fails.
+  function withPicked(mode, use) {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open(keeping.database, 1);
+      opening.onupgradeneeded = () => opening.result.createObjectStore(keeping.store);
+      opening.onerror = () => reject(opening.error);
+      opening.onsuccess = () => {
+        const database = opening.result;
+        const fail = (error) => {
+          database.close();
+          reject(error);
+        };
+        try {
+          const transaction = database.transaction(keeping.store, mode);
+          const request = use(transaction.objectStore(keeping.store));
+          transaction.oncomplete = () => {
+            database.close();
+            resolve(request.result);
+          };
+          transaction.onabort = () => fail(transaction.error || request.error);
+        } catch (error) {
+          fail(error);
+        }
+      };
+    });
+  }
+
   const picker = document.getElementById("play-file");
   picker.addEventListener("change", async () => {
     const file = picker.files[0];
     picker.blur();
     if (!file) return;
-    const text = await file.text();
     picker.value = "";
     if (!parts.game.loaded()) return refuse(file.name, "the game has not loaded yet");
+    // One byte past what the game takes is enough for it to refuse a larger file.
+    let text;
+    try {
+      text = await file.slice(0, parts.game.framberg_script_limit() + 1).text();
+    } catch (error) {
+      return refuse(file.name, `cannot be read (${error.message})`);
+    }
     script = text;
     const message = parts.game.framberg_check_script();
     script = null;
     if (message) return refuse(file.name, message);
-    sessionStorage.setItem(playKey, JSON.stringify({ name: file.name, text }));
+    try {
+      await withPicked("readwrite", (store) => store.put({ name: file.name, text }, playKey));
+      sessionStorage.setItem(playKey, file.name);
+    } catch (error) {
+      return refuse(file.name, `cannot be kept for the fresh start (${error})`);
+    }
     location.reload();
   });
 
+  // The last part of an address's path, as the file's name; as it is if it does not decode.
+  function nameOf(address) {
+    const last = address.pathname.split("/").pop();
+    try {
+      return decodeURIComponent(last);
+    } catch {
+      return last;
+    }
+  }
+
   // The session to play from the start: a file picked before this start, or ?play=URL on this
   // page's own site.
-  function findSession() {
+  async function findSession() {
     const picked = sessionStorage.getItem(playKey);
     if (picked !== null) {
       sessionStorage.removeItem(playKey);
-      const session = JSON.parse(picked);
-      playName = session.name;
-      script = session.text;
+      playName = picked;
+      try {
+        const session = await withPicked("readwrite", (store) => {
+          const reading = store.get(playKey);
+          store.delete(playKey);
+          return reading;
+        });
+        if (session === undefined) throw new Error("it is no longer there");
+        playName = session.name;
+        script = session.text;
+      } catch (error) {
+        refuse(playName, `cannot be read back for the fresh start (${error})`);
+      }
       return;
     }
     const wanted = new URLSearchParams(location.search).get("play");
     if (!wanted) return;
-    const address = new URL(wanted, location.href);
-    playName = decodeURIComponent(address.pathname.split("/").pop()) || wanted;
-    if (address.origin !== location.origin) {
-      refuse(playName, "?play= takes a file of this page's own site");
-      return;
+    const notOwn = "?play= takes a file of this page's own site";
+    let address;
+    try {
+      address = new URL(wanted, location.href);
+    } catch {
+      return refuse(wanted, notOwn);
     }
-    addRunDependency("play");
-    fetch(address)
-      .then((response) => {
-        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-        return response.text();
-      })
-      .then((text) => {
-        script = text;
-      })
-      .catch((error) => refuse(playName, `cannot be read (${error.message})`))
-      .finally(() => removeRunDependency("play"));
+    playName = nameOf(address) || wanted;
+    if (address.origin !== location.origin) return refuse(playName, notOwn);
+    try {
+      const response = await fetch(address);
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      script = await response.text();
+    } catch (error) {
+      refuse(playName, `cannot be read (${error.message})`);
+    }
   }
   Module.preRun = Module.preRun || [];
-  Module.preRun.push(findSession);
+  Module.preRun.push(() => {
+    addRunDependency("play");
+    findSession().finally(() => removeRunDependency("play"));
+  });
 
   return {
     scriptText: () => script || "",

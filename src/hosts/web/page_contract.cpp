@@ -24,6 +24,8 @@ EM_JS(void, js_silence, (), { Module.page.silence(); });
 EM_JS(void, js_time_of_day, (int* fields), { Module.page.timeOfDay(fields); });
 EM_JS(int, js_clock_parameter, (char* buffer, int size),
       { return Module.page.clockParameter(buffer, size); });
+EM_JS(void, js_clock_refused, (const char* message),
+      { Module.page.clockRefused(UTF8ToString(message)); });
 EM_JS(int, js_script_bytes, (), { return lengthBytesUTF8(Module.page.scriptText()); });
 EM_JS(void, js_script_copy, (char* buffer, int size),
       { stringToUTF8(Module.page.scriptText(), buffer, size); });
@@ -52,6 +54,7 @@ void page_queue_tone(double start_ms, double end_ms, int frequency) {
 void page_silence() { js_silence(); }
 void page_time_of_day(int* fields) { js_time_of_day(fields); }
 int page_clock_parameter(char* buffer, int size) { return js_clock_parameter(buffer, size); }
+void page_clock_refused(const char* message) { js_clock_refused(message); }
 int page_script_bytes() { return js_script_bytes(); }
 void page_script_copy(char* buffer, int size) { js_script_copy(buffer, size); }
 void page_play_started() { js_play_started(); }

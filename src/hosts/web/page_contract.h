@@ -25,8 +25,10 @@ void page_queue_tone(double start_ms, double end_ms, int frequency);
 void page_silence();
 // The time of day now: hours, minutes, seconds and hundredths, into `fields`.
 void page_time_of_day(int* fields);
-// The page's ?clock=, into `buffer`; its length in bytes.
+// The page's ?clock=, into `buffer`; its length in bytes. If it is no time of day, the game says
+// why with the second.
 int page_clock_parameter(char* buffer, int size);
+void page_clock_refused(const char* message);
 // The text of a recorded session the page hands over: the one to play from the start, or one the
 // player picked, to be checked. Its length in bytes, then the text and a 0 into `buffer`.
 int page_script_bytes();
@@ -55,4 +57,6 @@ double framberg_game_ms();
 const char* framberg_session_file();
 // Whether the page's script would play: "" or the message that names its first bad line.
 const char* framberg_check_script();
+// The most bytes a script may have.
+double framberg_script_limit();
 }
