@@ -12,9 +12,9 @@ bool SessionKeys::playing(std::int64_t now_ns) const {
   return playback_ && (next_press_ < playback_->presses.size() || now_ns < playback_->end_ns);
 }
 
-void SessionKeys::press(KeyPress press) {
-  // While the recording plays, held_ stays empty: its keys are the only ones.
-  if (playback_ && next_press_ < playback_->presses.size()) return;
+void SessionKeys::press(std::int64_t now_ns, KeyPress press) {
+  // While the recording plays, its keys are the only ones.
+  if (playing(now_ns)) return;
   held_.push_back(std::move(press));
 }
 
@@ -57,6 +57,12 @@ TimeOfDay SessionKeys::time_of_day(std::int64_t now_ns, const std::function<Time
       playing(now_ns) ? time_of_day_at(playback_->clocks, now_ns, playback_->first_time) : real();
   if (recorder_) recorder_->clock(now_ns, time);
   return time;
+}
+
+std::optional<std::int64_t> SessionKeys::next_change_ns(std::int64_t now_ns) const {
+  if (const std::optional<std::int64_t> press = next_event_ns()) return press;
+  if (playback_ && now_ns < playback_->end_ns) return playback_->end_ns;
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> SessionKeys::next_event_ns() const {

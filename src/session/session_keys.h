@@ -20,7 +20,7 @@ namespace framberg {
 // game's loop whenever the session is played again:
 // - a recording being played delivers each press at the first such point at or after its time,
 //   and tells the time of day it holds in force (time_of_day_at); the player's own presses are
-//   dropped meanwhile;
+//   dropped meanwhile, up to its end;
 // - once it has ended (or without one) the player's presses are held until the next such point
 //   whose time is later than the last one's (a replay would deliver a press logged at that time
 //   there already), and the real time of day is told;
@@ -29,8 +29,9 @@ class SessionKeys {
  public:
   SessionKeys(std::optional<SessionPlayback> playback, std::optional<SessionRecorder> recorder);
 
-  // A press from the player, at any moment.
-  void press(KeyPress press);
+  // A press from the player, at any moment; the game's time is now_ns. While the recording still
+  // decides the keys it is dropped, however late the next point of delivery comes.
+  void press(std::int64_t now_ns, KeyPress press);
   // More of the recording being played, after all of it so far.
   void add_press(std::int64_t at_ns, KeyPress press);
   void add_clock(std::int64_t at_ns, TimeOfDay time);
@@ -40,6 +41,9 @@ class SessionKeys {
   TimeOfDay time_of_day(std::int64_t now_ns, const std::function<TimeOfDay()>& real);
   // When the next press of the recording falls due, while one is playing.
   std::optional<std::int64_t> next_event_ns() const;
+  // When the recording next changes what the game is given at or after now_ns: its next press,
+  // else its end, while they are to come.
+  std::optional<std::int64_t> next_change_ns(std::int64_t now_ns) const;
   // It was made with a recording to play.
   bool has_playback() const { return playback_.has_value(); }
   // The recording still decides the keys at now_ns.

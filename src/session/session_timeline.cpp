@@ -25,7 +25,7 @@ void SessionTimeline::wait_ended(std::int64_t t_ns, Keyboard& keyboard) {
 void SessionTimeline::poll_events(Keyboard& keyboard) { deliver(keyboard); }
 
 void SessionTimeline::idle(std::int64_t real_ns, const Screen* screen, const Keyboard& keyboard) {
-  timeline_.idle(real_ns, screen, keyboard.empty(), keys_.next_event_ns());
+  timeline_.idle(real_ns, screen, keyboard.empty(), keys_.next_change_ns(timeline_.now_ns()));
 }
 
 TimeOfDay SessionTimeline::time_of_day(const std::function<TimeOfDay()>& real) {
@@ -42,7 +42,7 @@ SoundItem SessionTimeline::on_real_clock(const SoundItem& item, std::int64_t rea
 }
 
 std::optional<std::int64_t> SessionTimeline::next_event_real_ns() const {
-  const std::optional<std::int64_t> next = keys_.next_event_ns();
+  const std::optional<std::int64_t> next = keys_.next_change_ns(timeline_.now_ns());
   if (!next) return std::nullopt;
   return *next + timeline_.offset_ns();
 }

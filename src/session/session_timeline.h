@@ -32,7 +32,7 @@ class SessionTimeline {
   void poll_events(Keyboard& keyboard);
   void idle(std::int64_t real_ns, const Screen* screen, const Keyboard& keyboard);
   // A press the player made, at any moment.
-  void press(KeyPress press) { keys_.press(std::move(press)); }
+  void press(KeyPress press) { keys_.press(timeline_.now_ns(), std::move(press)); }
   TimeOfDay time_of_day(const std::function<TimeOfDay()>& real);
   // A sound item of the game's clock, placed on the real clock.
   SoundItem on_real_clock(const SoundItem& item, std::int64_t real_ns);
@@ -40,7 +40,8 @@ class SessionTimeline {
   void touch() { timeline_.touch(); }
   // A recording still decides the keys.
   bool playing() const { return keys_.playing(timeline_.now_ns()); }
-  // When the recording's next press falls due on the real clock, as late as the game now is.
+  // When the recording next changes what the game is given (its next press, its end), on the
+  // real clock, as late as the game now is.
   std::optional<std::int64_t> next_event_real_ns() const;
   // What ending the session now would add to its recording (SessionRecorder::ending).
   std::string recording_ending() const { return keys_.recording_ending(timeline_.now_ns()); }

@@ -186,7 +186,7 @@ TEST(SessionTest, ThePlayersPressesWaitForALaterMomentAndAreDroppedWhileARecordi
   {
     SessionKeys keys(std::nullopt, std::nullopt);
     EXPECT_FALSE(keys.deliver(ms(1), keyboard));
-    keys.press({"a", 0});
+    keys.press(ms(1), {"a", 0});
     // A replay would already have delivered a press logged at 1 ms at the point just passed.
     EXPECT_FALSE(keys.deliver(ms(1), keyboard));
     EXPECT_TRUE(keys.deliver(ms(1.01), keyboard));
@@ -201,20 +201,25 @@ TEST(SessionTest, ThePlayersPressesWaitForALaterMomentAndAreDroppedWhileARecordi
   const auto real = [] { return TimeOfDay{1, 2, 3, 4}; };
   EXPECT_EQ(keys.time_of_day(ms(4), real).hours, 0) << "before the first clock line";
   EXPECT_EQ(keys.time_of_day(ms(5), real).hours, 6);
-  keys.press({"p", 0});
+  keys.press(ms(5), {"p", 0});
   EXPECT_EQ(keys.next_event_ns(), ms(10));
+  EXPECT_EQ(keys.next_change_ns(ms(5)), ms(10));
   EXPECT_FALSE(keys.deliver(ms(9), keyboard));
   EXPECT_TRUE(keys.deliver(ms(10), keyboard));
   EXPECT_EQ(keyboard.poll_key(), "r");
   EXPECT_EQ(keys.next_event_ns(), std::nullopt);
-  keys.press({"p", 0});
+  EXPECT_EQ(keys.next_change_ns(ms(10)), ms(20)) << "its end is still to come";
+  keys.press(ms(12), {"p", 0});
   EXPECT_FALSE(keys.deliver(ms(15), keyboard)) << "the recording plays up to its end";
   EXPECT_EQ(keys.time_of_day(ms(19), real).hours, 6);
-  keys.press({"n", 0});
-  EXPECT_TRUE(keys.deliver(ms(20), keyboard));
+  // Pressed while the recording still played, even if the next point comes after its end.
+  keys.press(ms(19), {"q", 0});
+  keys.press(ms(20), {"n", 0});
+  EXPECT_EQ(keys.next_change_ns(ms(20)), std::nullopt);
+  EXPECT_TRUE(keys.deliver(ms(25), keyboard));
   EXPECT_EQ(keyboard.poll_key(), "n");
   EXPECT_TRUE(keyboard.empty());
-  EXPECT_EQ(keys.time_of_day(ms(21), real).hours, 1);
+  EXPECT_EQ(keys.time_of_day(ms(26), real).hours, 1);
 }
 
 TEST(SessionTest, TheGamesClockFollowsTheRealOneAndAnIdleLoopCatchesUpToTheNextEvent) {
