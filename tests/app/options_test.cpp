@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ TEST_F(ProgramOptionsTest, HelpAndVersionPrintOnStandardOutputAndStartNothing) {
     EXPECT_EQ(help.err, "") << name;
     EXPECT_TRUE(help.out.starts_with("usage: " + name + " ")) << help.out;
     EXPECT_TRUE(printable_lines(help.out)) << name;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80U) << name << ": a line wider than a terminal: " << line;
+    }
     for (const char* option : {"--data-dir", "--help", "--version"}) {
       EXPECT_TRUE(named_options(help.out).contains(option)) << name << " " << option;
     }

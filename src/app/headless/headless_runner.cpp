@@ -36,38 +36,40 @@ namespace {
 constexpr std::int64_t kDefaultRunAfterScriptNs = 60'000 * kNsPerMs;
 
 constexpr std::string_view kUsage =
-    "usage: framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] "
-    "[--clock HH:MM:SS.hh] [--until MS] [--wav FILE]\n"
+    "usage: framberg-headless [--script FILE] [--out DIR] [--data-dir DIR]\n"
+    "                         [--clock HH:MM:SS.hh] [--until MS] [--wav FILE]\n"
     "       framberg-headless --help | --version";
 
 constexpr std::string_view kHelp =
-    "Runs FRAMBERG LEAPERS on a virtual clock with the keys of a script, for tests and\n"
-    "for checking the game from outside.\n"
+    "Runs FRAMBERG LEAPERS on a virtual clock with the keys of a script, for tests\n"
+    "and for checking the game from outside.\n"
     "\n"
     "  --script FILE          the key script; - (the default) is standard input\n"
-    "  --out DIR              where the shots and the logs go (made if missing; default .)\n"
-    "  --data-dir DIR         where the game keeps its profile files (made if missing;\n"
-    "                         default the working folder)\n"
+    "  --out DIR              where the shots and the logs go (made if missing;\n"
+    "                         default .)\n"
+    "  --data-dir DIR         where the game keeps its profile files (made if\n"
+    "                         missing; default the working folder)\n"
     "  --clock HH:MM:SS.hh    the time of day the game sees until a clock line\n"
-    "  --until MS             end the run after MS milliseconds of virtual time (default the\n"
-    "                         script's end plus 60000)\n"
+    "  --until MS             end the run after MS milliseconds of virtual time\n"
+    "                         (default the script's end plus 60000)\n"
     "  --wav FILE             also write the sound as a WAV file\n"
     "  --help                 print this and exit\n"
     "  --version              print the version and exit\n"
     "An option's value may also follow an equals sign: --out=DIR.\n"
     "\n"
     "Script lines: wait MS, key NAME (a printable character, or SPACE, ENTER, ESC,\n"
-    "BACKSPACE, TAB, CTRL-C, UP, DOWN, LEFT, RIGHT, F1 ... F12), type TEXT, shot NAME,\n"
-    "clock HH:MM:SS.hh (the time of day from then on), place D [NAME] (a key press that\n"
-    "carries the place digit D, as a number key that typed NAME or nothing); # starts a\n"
-    "comment.\n"
+    "BACKSPACE, TAB, CTRL-C, UP, DOWN, LEFT, RIGHT, F1 ... F12), type TEXT,\n"
+    "shot NAME, clock HH:MM:SS.hh (the time of day from then on), place D [NAME]\n"
+    "(a key press that carries the place digit D, as a number key that typed NAME\n"
+    "or nothing); # starts a comment.\n"
     "\n"
     "Outputs in DIR: NAME.bmp for each shot, transcript.tsv (every printed text) and\n"
     "sound.tsv (every tone and rest). The last line on standard output is ended,\n"
     "stopped: MESSAGE or time limit.\n"
     "\n"
-    "Exit status: 0 the game ended or the time limit was reached; 1 the game stopped;\n"
-    "2 a bad option, path or script line, or an output that could not be written whole.\n";
+    "Exit status: 0 the game ended or the time limit was reached; 1 the game\n"
+    "stopped; 2 a bad option, path or script line, or an output that could not be\n"
+    "written whole.\n";
 
 // Makes the folder if it is missing; the reason it is not a folder now, empty if it is.
 std::string make_folder(const std::string& dir) {
