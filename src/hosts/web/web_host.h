@@ -12,7 +12,7 @@
 namespace framberg {
 
 // The host of the game in a web page: the canvas, the page's keys, an audio worklet and the
-// page's clock, as the hooks of a RealClockHost; the page's JavaScript (web/page.js) does the
+// page's clock, as the hooks of a RealClockHost; the page's JavaScript (web/page/*.js) does the
 // browser's side. The page always keeps a session (use_session): the game's clock is the one
 // framberg-headless keeps, followed on the page's clock, so that the keys a player presses,
 // logged at the game's time, play the same session again in framberg-headless.
