@@ -67,11 +67,17 @@ TEST(SettingsFileTest, ReadsEachKeyAndNamesEveryLineItCannotUse) {
        {{1, "no \"=\" in the line", "volume 40"},
         {2, "unknown key", "volme = 40"},
         {3, "no key before \"=\"", " = 40"}}},
+      {"any case, and a comment after a value",
+       "display = Window\nscale = Nearest # pixels copied\nvolume = 50\t# half\nmute = ON\n"
+       "window_size = 640X480 #\n",
+       {false, WindowSize{640, 480}, Scale::nearest, 50, true},
+       {}},
       {"bad values",
-       "display = Window\nwindow_size = 319x200\nwindow_size = 640 x 480\nscale = blurry\n"
-       "volume = 101\nvolume = -1\nvolume = 5.5\nvolume =\nmute = yes\nwindow_size = 640x480\n",
+       "display = windowed\nwindow_size = 319x200\nwindow_size = 640 x 480\nscale = blurry\n"
+       "volume = 101\nvolume = -1\nvolume = 5.5\nvolume =\nmute = yes\nwindow_size = 640x480\n"
+       "scale = sharp#blurry\n",
        {{}, WindowSize{640, 480}, {}, {}, {}},
-       {{1, "bad value", "display = Window"},
+       {{1, "bad value", "display = windowed"},
         {2, "bad value", "window_size = 319x200"},
         {3, "bad value", "window_size = 640 x 480"},
         {4, "bad value", "scale = blurry"},
@@ -79,7 +85,8 @@ TEST(SettingsFileTest, ReadsEachKeyAndNamesEveryLineItCannotUse) {
         {6, "bad value", "volume = -1"},
         {7, "bad value", "volume = 5.5"},
         {8, "bad value", "volume ="},
-        {9, "bad value", "mute = yes"}}},
+        {9, "bad value", "mute = yes"},
+        {11, "bad value", "scale = sharp#blurry"}}},
       {"a good line after a bad one of the same key",
        "volume = loud\nvolume = 70\n",
        {{}, {}, {}, 70, {}},

@@ -39,8 +39,16 @@ void take_line(std::string_view line, int number, SettingsRead& read) {
     read.problems.push_back({number, "no key before \"=\"", std::string(line)});
     return;
   }
-  read.lines.push_back({number, std::string(line), std::string(key),
-                        std::string(trimmed(content.substr(equals + 1)))});
+  // A value may be followed by a comment of the player's: "volume = 50 # half".
+  std::string_view value = content.substr(equals + 1);
+  for (std::size_t hash = value.find('#'); hash != std::string_view::npos;
+       hash = value.find('#', hash + 1)) {
+    if (hash == 0 || value[hash - 1] == ' ' || value[hash - 1] == '\t') {
+      value = value.substr(0, hash);
+      break;
+    }
+  }
+  read.lines.push_back({number, std::string(line), std::string(key), std::string(trimmed(value))});
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ struct SettingsRead {
 // A settings file is a few lines; beyond this it is not a settings file, and the rest is left.
 inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;
 
-// Blank lines and lines starting with "#" are skipped, a line end may be LF or CR LF. A missing
-// file is no problem: nothing was set yet.
+// Blank lines and lines starting with "#" are skipped, and so is a comment after a value (" #"
+// and what follows); a line end may be LF or CR LF. A missing file is no problem: nothing was set
+// yet.
 SettingsRead read_settings_file(const std::string& path);
 
 // The lines "key = value" in this order under the heading's "# " lines.

@@ -1,6 +1,7 @@
 #include "hosts/common/window_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <string>
@@ -43,7 +44,11 @@ SettingsRecord settings_record(const SettingsRead& read, std::vector<SettingsPro
   // The line of each key that counts so far.
   std::map<std::string_view, const SettingsLine*> counting;
   for (const SettingsLine& line : read.lines) {
-    const std::string_view value = line.value;
+    // The words a value may be are taken in any case: "scale = Nearest".
+    std::string lower = line.value;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string_view value = lower;
     bool good = true;
     if (line.key == kDisplayKey) {
       good = value == "fullscreen" || value == "window";
