@@ -16,6 +16,7 @@ KeptSettings read_kept_settings() {
   const SettingsRead read = read_settings_file(*kept.path);
   std::vector<SettingsProblem> problems = read.problems;
   kept.record = settings_record(read, problems);
+  kept.text = read.text;
   std::cerr << settings_problem_text("framberg", *kept.path, problems);
   return kept;
 }
@@ -23,7 +24,7 @@ KeptSettings read_kept_settings() {
 void keep_settings(const KeptSettings& kept, const WindowSettings& start,
                    const WindowSettings& now) {
   if (!kept.path) return;
-  const std::string text = settings_file_text(settings_to_keep(kept.record, start, now));
+  const std::string text = settings_file_text(settings_to_keep(kept.record, start, now), kept.text);
   if (const auto failure = write_settings_file(*kept.path, text)) {
     std::cerr << "framberg: cannot write " << escape_field(*kept.path) << ": "
               << escape_field(*failure) << '\n';

@@ -11,6 +11,7 @@ namespace framberg {
 struct KeptSettings {
   std::optional<std::string> path;  // nothing without a home folder
   SettingsRecord record;
+  std::string text;  // the file as read, which a rewrite keeps the player's lines of
 };
 
 // Reads settings.cfg, naming the lines it cannot use on standard error.

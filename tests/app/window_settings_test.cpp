@@ -124,10 +124,13 @@ TEST_F(WindowSettingsTest, ABadLineIsNamedAndAnOptionWinsOnlyForItsRun) {
   }
   EXPECT_EQ(size(), std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight))
       << "--fullscreen wins over display = window";
-  // The volume goes up from the option's 20; full screen, not changed, is not kept.
+  // The volume goes up from the option's 20; full screen, not changed, is not kept; the lines the
+  // game could not use stay as the player wrote them.
   press("F10");
   EXPECT_TRUE(eventually([&] {
-    return settings_end_with("\ndisplay = window\nwindow_size = 640x480\nvolume = 30\n");
+    return settings() ==
+           "display = window\nwindow_size = 640x480\nvolme = 3\nvolume = 30\n"
+           "scale = \x1b[2J\nno equals sign\n";
   })) << settings();
   end_game();
 

@@ -201,6 +201,34 @@ TEST(SettingsFileTest, WhatIsWrittenReadsBack) {
                   .ends_with("\ndisplay = window\nwindow_size = 640x480\nvolume = 70\n"));
 }
 
+// A rewrite keeps what the player wrote: comments, blank lines, keys the game does not know and
+// lines it cannot use stay; a key's last line takes the new value with its comment, an earlier
+// line of it goes, and a key that was not there is added.
+TEST(SettingsFileTest, ARewriteKeepsThePlayersOwnLines) {
+  const std::string earlier =
+      "# my settings\r\n"
+      "colour = red\n"
+      "scale = sharp\n"
+      "\n"
+      "  scale = nearest   # the old look\n"
+      "volume = loud\n"
+      "window_size = 640x480\n";
+  const SettingsRecord record{false, WindowSize{640, 480}, Scale::integer, {}, true};
+  EXPECT_EQ(settings_file_text(record, earlier),
+            "# my settings\n"
+            "colour = red\n"
+            "\n"
+            "scale = integer # the old look\n"
+            "volume = loud\n"
+            "window_size = 640x480\n"
+            "display = window\n"
+            "mute = on\n");
+  const Read read = read_text(settings_file_text(record, earlier));
+  EXPECT_EQ(read.record, record);
+  EXPECT_EQ(read.problems, (std::vector<SettingsProblem>{{2, "unknown key", "colour = red"},
+                                                         {5, "bad value", "volume = loud"}}));
+}
+
 TEST(SettingsFileTest, HostKeysStepTheVolumeWithinItsRangeAndCycleTheScale) {
   struct Case {
     HostKey key;

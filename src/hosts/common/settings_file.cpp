@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <vector>
 
 #include "runtime/files.h"
 #include "runtime/stop.h"
@@ -25,6 +27,22 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Where a comment after a value starts ("volume = 50 # half": the " #"); npos without one.
+std::size_t comment_in(std::string_view value) {
+  for (std::size_t hash = value.find('#'); hash != std::string_view::npos;
+       hash = value.find('#', hash + 1)) {
+    if (hash == 0 || value[hash - 1] == ' ' || value[hash - 1] == '\t') return hash;
+  }
+  return std::string_view::npos;
+}
+
+// The key of a line that gives one, nothing for a comment, a blank line or a line without one.
+std::string_view key_of(std::string_view content) {
+  if (content.empty() || content.starts_with('#')) return {};
+  const std::size_t equals = content.find('=');
+  return equals == std::string_view::npos ? std::string_view() : trimmed(content.substr(0, equals));
+}
+
 void take_line(std::string_view line, int number, SettingsRead& read) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   const std::string_view content = trimmed(line);
@@ -34,21 +52,27 @@ void take_line(std::string_view line, int number, SettingsRead& read) {
     read.problems.push_back({number, "no \"=\" in the line", std::string(line)});
     return;
   }
-  const std::string_view key = trimmed(content.substr(0, equals));
+  const std::string_view key = key_of(content);
   if (key.empty()) {
     read.problems.push_back({number, "no key before \"=\"", std::string(line)});
     return;
   }
   // A value may be followed by a comment of the player's: "volume = 50 # half".
   std::string_view value = content.substr(equals + 1);
-  for (std::size_t hash = value.find('#'); hash != std::string_view::npos;
-       hash = value.find('#', hash + 1)) {
-    if (hash == 0 || value[hash - 1] == ' ' || value[hash - 1] == '\t') {
-      value = value.substr(0, hash);
-      break;
-    }
-  }
+  value = value.substr(0, comment_in(value));
   read.lines.push_back({number, std::string(line), std::string(key), std::string(trimmed(value))});
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -97,6 +121,7 @@ SettingsRead read_settings_file(const std::string& path) {
     take_line(std::string_view(bytes).substr(start, end - start), ++number, read);
     start = end + 1;
   }
+  read.text = std::move(bytes);
   return read;
 }
 
@@ -114,6 +139,41 @@ std::string settings_text(std::string_view heading, const std::vector<SettingsEn
     text += " = ";
     text += entry.value;
     text += '\n';
+  }
+  return text;
+}
+
+std::string settings_text_over(std::string_view earlier, std::string_view heading,
+                               const std::vector<SettingsEntry>& entries) {
+  const std::vector<std::string_view> lines = lines_of(earlier);
+  if (lines.empty()) return settings_text(heading, entries);
+  // The last line of each key, which is the one a reader takes.
+  std::map<std::string_view, std::size_t> last;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (const std::string_view key = key_of(trimmed(lines[i])); !key.empty()) last[key] = i;
+  }
+  std::string text;
+  std::vector<bool> written(entries.size(), false);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view content = trimmed(lines[i]);
+    const std::string_view key = key_of(content);
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [key](const SettingsEntry& e) { return e.key == key; });
+    if (key.empty() || entry == entries.end()) {
+      text += lines[i];
+      text += '\n';
+      continue;
+    }
+    if (last[key] != i) continue;
+    written[static_cast<std::size_t>(entry - entries.begin())] = true;
+    const std::string_view value = content.substr(content.find('=') + 1);
+    const std::size_t comment = comment_in(value);
+    text += std::string(entry->key) + " = " + entry->value;
+    if (comment != std::string_view::npos) text += " " + std::string(value.substr(comment));
+    text += '\n';
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!written[i]) text += std::string(entries[i].key) + " = " + entries[i].value + "\n";
   }
   return text;
 }

@@ -30,6 +30,8 @@ struct SettingsProblem {
 struct SettingsRead {
   std::vector<SettingsLine> lines;
   std::vector<SettingsProblem> problems;
+  // The text as read, within the limit: what a rewrite keeps of the player's own.
+  std::string text;
 };
 
 // A settings file is a few lines; beyond this it is not a settings file, and the rest is left.
@@ -46,6 +48,13 @@ struct SettingsEntry {
   std::string value;
 };
 std::string settings_text(std::string_view heading, const std::vector<SettingsEntry>& entries);
+// The same entries written over `earlier`, the file's text as read: every line of the player's
+// (comments, blank lines, keys the game does not know, lines it cannot use) stays as it was; the
+// last line of each entry's key takes its new value, keeping a comment after it, and an earlier
+// line of that key goes; an entry whose key was not there is added at the end. With no earlier
+// text, as settings_text.
+std::string settings_text_over(std::string_view earlier, std::string_view heading,
+                               const std::vector<SettingsEntry>& entries);
 
 // The problems as the program's messages on standard error, one line each ("framberg:
 // PATH:3: unknown key, line left out: volme = 3"), the first kListedSettingsProblems of them and

@@ -114,7 +114,7 @@ SettingsRecord settings_to_keep(const SettingsRecord& file, const WindowSettings
   return keep;
 }
 
-std::string settings_file_text(const SettingsRecord& record) {
+std::string settings_file_text(const SettingsRecord& record, std::string_view earlier) {
   std::vector<SettingsEntry> entries;
   if (record.full_screen) {
     entries.push_back({kDisplayKey, *record.full_screen ? "fullscreen" : "window"});
@@ -126,7 +126,7 @@ std::string settings_file_text(const SettingsRecord& record) {
   if (record.scale) entries.push_back({kScaleKey, std::string(scale_name(*record.scale))});
   if (record.volume) entries.push_back({kVolumeKey, std::to_string(*record.volume)});
   if (record.mute) entries.push_back({kMuteKey, *record.mute ? "on" : "off"});
-  return settings_text(kSettingsHeading, entries);
+  return settings_text_over(earlier, kSettingsHeading, entries);
 }
 
 WindowSettings after_host_key(WindowSettings settings, HostKey key) {

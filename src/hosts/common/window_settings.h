@@ -68,12 +68,14 @@ SettingsRecord settings_to_keep(const SettingsRecord& file, const WindowSettings
                                 const WindowSettings& now);
 
 inline constexpr std::string_view kSettingsHeading =
-    "FRAMBERG LEAPERS: what the player set around the game. Rewritten whole when a setting\n"
-    "changes while playing; lines it does not know are dropped. Keys and values:\n"
+    "FRAMBERG LEAPERS: what the player set around the game. Rewritten when a setting\n"
+    "changes while playing; lines of your own and comments stay. Keys and values:\n"
     "display = fullscreen | window, window_size = WIDTHxHEIGHT (the window when not full\n"
     "screen), scale = nearest | integer | sharp, volume = 0 to 100, mute = on | off";
 
-std::string settings_file_text(const SettingsRecord& record);
+// settings.cfg's text for the record, written over the file's `earlier` text as it was read
+// (settings_text_over): the player's own lines stay.
+std::string settings_file_text(const SettingsRecord& record, std::string_view earlier = {});
 
 // The keys around the game that change these settings (hosts/sdl/sdl_keys.h says which).
 enum class HostKey { none, volume_down, volume_up, mute, scale };
