@@ -63,6 +63,10 @@ void take_line(std::string_view line, int number, SettingsRead& read) {
   read.lines.push_back({number, std::string(line), std::string(key), std::string(trimmed(value))});
 }
 
+std::string& append_entry(std::string& text, const SettingsEntry& entry) {
+  return text.append(entry.key).append(" = ").append(entry.value);
+}
+
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start < text.size();) {
@@ -134,12 +138,7 @@ std::string settings_text(std::string_view heading, const std::vector<SettingsEn
     text += '\n';
     start = end + 1;
   }
-  for (const SettingsEntry& entry : entries) {
-    text += entry.key;
-    text += " = ";
-    text += entry.value;
-    text += '\n';
-  }
+  for (const SettingsEntry& entry : entries) append_entry(text, entry).append("\n");
   return text;
 }
 
@@ -168,12 +167,12 @@ std::string settings_text_over(std::string_view earlier, std::string_view headin
     written[static_cast<std::size_t>(entry - entries.begin())] = true;
     const std::string_view value = content.substr(content.find('=') + 1);
     const std::size_t comment = comment_in(value);
-    text += std::string(entry->key) + " = " + entry->value;
-    if (comment != std::string_view::npos) text += " " + std::string(value.substr(comment));
+    append_entry(text, *entry);
+    if (comment != std::string_view::npos) text.append(" ").append(value.substr(comment));
     text += '\n';
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!written[i]) text += std::string(entries[i].key) + " = " + entries[i].value + "\n";
+    if (!written[i]) append_entry(text, entries[i]).append("\n");
   }
   return text;
 }
