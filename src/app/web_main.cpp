@@ -181,7 +181,7 @@ int main() {
     // As the other hosts do: the message below the last picture, and beside it on the page.
     if (host.display_open()) {
       framberg::show_stop_message(services.text, stop.what());
-      host.show_screen();
+      host.present_if_changed();
     }
     page_stopped(stop.what());
     return 1;

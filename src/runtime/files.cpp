@@ -4,12 +4,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/fresh_name.h"
 #include "runtime/line_input.h"
 #include "runtime/stop.h"
 
@@ -39,9 +38,7 @@ constexpr const char* kPastEnd = "Input past end of file";
 
 // A save's temporary file is "name1.dat.Xk3f9QzA.tmp": eight letters drawn at random, so that no
 // two saves, of one program or of several, share one.
-constexpr std::string_view kNameLetters =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr std::size_t kTemporaryLetters = 8;
+constexpr std::size_t kTemporaryLetters = kMostFreshLetters;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 // A fresh name is nearly always free at the first try; this many taken in a row means something
 // other than chance is at work.
@@ -59,13 +56,6 @@ std::string native_name(std::string_view name) {
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-// The directory part with its final slash, or nothing for a bare file name: what goes before an
-// entry's name to make its path.
-std::string prefix_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool directory_exists(const std::string& path) {
@@ -168,37 +158,6 @@ void sync_folder(const std::string& folder) {
   }
 }
 
-std::uint64_t mixed(std::uint64_t value) {
-  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
-  return value ^ (value >> 31);
-}
-
-std::string random_letters(std::size_t count) {
-  std::array<unsigned char, kTemporaryLetters> bytes{};
-  count = std::min(count, bytes.size());
-  if (::getentropy(bytes.data(), count) != 0) {
-    // No randomness to be had: the clock, the process and a count still tell this name from any
-    // other program's.
-    static std::atomic<std::uint64_t> calls{0};
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t state = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000ULL +
-                          static_cast<std::uint64_t>(now.tv_nsec);
-    state ^= static_cast<std::uint64_t>(::getpid()) << 40;
-    state ^= calls.fetch_add(1) * 0x9E3779B97F4A7C15ULL;
-    for (unsigned char& byte : bytes) {
-      state = mixed(state + 0x9E3779B97F4A7C15ULL);
-      byte = static_cast<unsigned char>(state >> 56);
-    }
-  }
-  std::string letters;
-  for (std::size_t i = 0; i < count; ++i) {
-    letters += kNameLetters[bytes[i] % kNameLetters.size()];
-  }
-  return letters;
-}
-
 // A program holds a lock on each temporary file and build folder it makes for as long as it
 // works on it; one that another program can lock was left by a program that ended (killed, or the
 // machine went down). Where the file system has no locks, nothing counts as left over.
@@ -233,7 +192,7 @@ bool is_temporary_name(std::string_view name) {
     return false;
   }
   const std::string_view letters = name.substr(name.size() - tail + 1, kTemporaryLetters);
-  return letters.find_first_not_of(kNameLetters) == std::string_view::npos;
+  return letters.find_first_not_of(kFreshLetters) == std::string_view::npos;
 }
 
 std::string ready_name(std::string_view set) {
@@ -245,7 +204,7 @@ std::string ready_name(std::string_view set) {
 bool is_build_name(std::string_view set, std::string_view name) {
   const std::string start = ready_name(set) + '.';
   return name.size() == start.size() + kBuildLetters.size() && name.starts_with(start) &&
-         name.substr(start.size()).find_first_not_of(kNameLetters) == std::string_view::npos;
+         name.substr(start.size()).find_first_not_of(kFreshLetters) == std::string_view::npos;
 }
 
 enum class Kind { file, folder };

@@ -39,6 +39,10 @@ class SessionKeys {
   std::size_t deliver(std::int64_t now_ns, Keyboard& keyboard);
   // The time of day the game reads at now_ns; `real` is asked only when no recording is playing.
   TimeOfDay time_of_day(std::int64_t now_ns, const std::function<TimeOfDay()>& real);
+  // Presses of the recording not delivered yet.
+  std::size_t presses_to_come() const {
+    return playback_ ? playback_->presses.size() - next_press_ : 0;
+  }
   // When the next press of the recording falls due, while one is playing.
   std::optional<std::int64_t> next_event_ns() const;
   // When the recording next changes what the game is given at or after now_ns: its next press,

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "runtime/fresh_name.h"
 #include "session/error_text.h"
 
 namespace framberg {
@@ -70,20 +70,11 @@ inline std::string output_problem(const std::string& path);
 namespace output_target_detail {
 
 inline constexpr std::string_view kHiddenStart = ".framberg-";
-inline constexpr std::string_view kNameLetters =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-inline constexpr int kHiddenLetters = 6;
+inline constexpr std::size_t kHiddenLetters = 6;
 // A fresh name is nearly always free at the first try.
 inline constexpr int kFreshNameTries = 100;
 // As many links as the system follows in one path.
 inline constexpr int kMostLinks = 40;
-
-// The folder part with its final slash, or nothing for a bare name: what goes before a name to
-// put it beside this one.
-inline std::string prefix_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 inline std::string real_path(const std::string& path) {
   char* real = ::realpath(path.empty() ? "." : path.c_str(), nullptr);
@@ -95,10 +86,7 @@ inline std::string real_path(const std::string& path) {
 
 // A short name of its own, so that it fits wherever the output's own name fits.
 inline std::string hidden_name(const std::string& prefix) {
-  std::random_device source;
-  std::string name = prefix + std::string(kHiddenStart);
-  for (int i = 0; i < kHiddenLetters; ++i) name += kNameLetters[source() % kNameLetters.size()];
-  return name;
+  return prefix + std::string(kHiddenStart) + random_letters(kHiddenLetters);
 }
 
 inline std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -211,7 +199,7 @@ inline void OutputTarget::open(const std::string& path) {
     return;
   }
   fresh_ = true;
-  fd_ = output_target_detail::open_fresh(output_target_detail::prefix_of(path_), temporary_);
+  fd_ = output_target_detail::open_fresh(prefix_of(path_), temporary_);
   if (fd_ < 0) return fail(errno);
   if (standing.mode && ::fchmod(fd_, *standing.mode) != 0) fail(errno);
 }
@@ -251,7 +239,7 @@ inline void OutputTarget::fail(int error) {
 inline void OutputTarget::give_hidden_name() {
   if (!ok() || !temporary_.empty()) return;
   for (int attempt = 0; attempt < output_target_detail::kFreshNameTries; ++attempt) {
-    std::string name = output_target_detail::hidden_name(output_target_detail::prefix_of(path_));
+    std::string name = output_target_detail::hidden_name(prefix_of(path_));
     if (::linkat(AT_FDCWD, output_target_detail::descriptor_path(fd_).c_str(), AT_FDCWD,
                  name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temporary_ = std::move(name);
@@ -284,7 +272,7 @@ inline std::string output_problem(const std::string& path) {
   const output_target_detail::Standing standing = output_target_detail::standing_of(path);
   if (standing.error != 0) return error_text(standing.error);
   if (standing.stream) return {};
-  return folder_problem(output_target_detail::prefix_of(standing.path));
+  return folder_problem(prefix_of(standing.path));
 }
 
 }  // namespace framberg

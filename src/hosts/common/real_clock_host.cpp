@@ -90,7 +90,7 @@ void RealClockHost::idle() {
 void RealClockHost::rest_idle() {
   if (++idle_streak_ < kBusyPolls) return;
   // Nothing waits for the picture while the loop rests.
-  if (screen_ != nullptr && can_present() && differs_from_shown(*screen_)) present_now();
+  present_if_changed();
   // A recording being played wakes the loop when its next press falls due.
   std::int64_t until = real_ns() + pacing_.idle_rest_ns;
   if (const auto next = session_ ? session_->next_event_real_ns() : std::nullopt) {
@@ -149,6 +149,10 @@ void RealClockHost::present_if_due(Moment moment, std::int64_t time_left_ns) {
     return;
   }
   present_now();
+}
+
+void RealClockHost::present_if_changed() {
+  if (screen_ != nullptr && can_present() && differs_from_shown(*screen_)) present_now();
 }
 
 void RealClockHost::present_now() {

@@ -43,6 +43,8 @@ class RealClockHost : public Host, public PrintObserver {
   std::string recording_ending() const {
     return session_ ? session_->recording_ending() : std::string();
   }
+  // Shows the screen now if it differs from what the display shows (a stop's message, a rest).
+  void present_if_changed();
   // Each print_text, at the game's time, once the host is made the prints' observer.
   void on_each_print(std::function<void(const PrintRecord&)> sink) {
     print_sink_ = std::move(sink);

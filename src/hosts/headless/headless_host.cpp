@@ -30,7 +30,6 @@ void HeadlessHost::add_key(std::int64_t at_ns, std::string key) {
 
 void HeadlessHost::add_key(std::int64_t at_ns, KeyPress press) {
   keys_.add_press(at_ns, std::move(press));
-  ++keys_added_;
 }
 
 void HeadlessHost::add_clock(std::int64_t at_ns, TimeOfDay clock) { keys_.add_clock(at_ns, clock); }
@@ -118,10 +117,7 @@ void HeadlessHost::run_due_checkpoints() {
 
 void HeadlessHost::deliver_due_keys() {
   if (keyboard_ == nullptr) return;
-  const std::size_t delivered = keys_.deliver(clock_.now_ns(), *keyboard_);
-  if (delivered == 0) return;
-  something_happened();
-  keys_delivered_ += delivered;
+  if (keys_.deliver(clock_.now_ns(), *keyboard_) > 0) something_happened();
 }
 
 }  // namespace framberg

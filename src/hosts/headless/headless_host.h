@@ -54,7 +54,7 @@ class HeadlessHost : public Host, public PrintObserver {
   bool display_open() const { return display_open_; }
   const std::vector<PrintRecord>& prints() const { return prints_; }
   const std::vector<SoundItem>& sounds() const { return sounds_; }
-  std::size_t keys_pending() const { return keys_added_ - keys_delivered_; }
+  std::size_t keys_pending() const { return keys_.presses_to_come(); }
   const Screen* screen() const { return screen_; }
 
  private:
@@ -74,8 +74,6 @@ class HeadlessHost : public Host, public PrintObserver {
   std::int64_t until_ns_;
   GameClock clock_;
   SessionKeys keys_;
-  std::size_t keys_added_ = 0;
-  std::size_t keys_delivered_ = 0;
   bool display_open_ = false;
   const Screen* screen_ = nullptr;
   Keyboard* keyboard_ = nullptr;

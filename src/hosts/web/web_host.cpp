@@ -65,10 +65,6 @@ void WebHost::present(const Screen& screen) {
   page_present(shown_pixels_.data(), shown_palette_.data());
 }
 
-void WebHost::show_screen() {
-  if (screen() != nullptr && differs_from_shown(*screen())) present(*screen());
-}
-
 void WebHost::play_sound(const SoundItem& item) {
   if (item.frequency <= 0) return;
   page_queue_tone(static_cast<double>(item.start_ns) / static_cast<double>(kNsPerMs),

@@ -27,8 +27,6 @@ class WebHost : public RealClockHost {
   bool display_open() const { return display_open_; }
   // The page's clock, running only while the page is visible.
   static std::int64_t page_ns();
-  // Hands the page the screen as it is now, if it changed.
-  void show_screen();
 
  private:
   std::int64_t real_ns() override { return page_ns(); }
