@@ -45,7 +45,12 @@ node --test "$repo_root/tests/web/web_server_test.js"
 
 echo "== web: the page in headless Chromium"
 (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-node "$repo_root/tests/web/page_test.js" "$repo_root/build-web/site" "$repo_root/build/framberg-headless"
+# Each page test file is one concern of the page (page_test.js the whole first round).
+for page_test in "$repo_root"/tests/web/page_test.js "$repo_root"/tests/web/page_*_test.js; do
+  [ -e "$page_test" ] || continue
+  echo "-- $(basename "$page_test")"
+  node "$page_test" "$repo_root/build-web/site" "$repo_root/build/framberg-headless"
+done
 
 echo "== fuzzing (${FRAMBERG_FUZZ_SECONDS:=10} s a target)"
 FRAMBERG_FUZZ_SECONDS="$FRAMBERG_FUZZ_SECONDS" bash "$repo_root/tools/run_fuzzers.sh"
