@@ -43,6 +43,10 @@ module.exports = [
     },
   },
   {
+    files: ["web/service-worker.js"],
+    languageOptions: { ...language, globals: globals.serviceworker },
+  },
+  {
     files: ["web/tones.worklet.js"],
     languageOptions: { ...language, globals: globals.audioWorklet },
   },

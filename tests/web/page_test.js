@@ -18,10 +18,10 @@ const assert = require("assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
 const {
   CLOCK, check, figure, kToTheTitle, parseTranscript, distances, readBmp, readPng, sameScreen,
   runNative, runNativeWith, upToPage, withShots, pollUntil, pause, serve, launchChromium, finish, failedOutside,
+  firstLoadGzipped,
 } = require("./page_harness.js");
 
 const [site, nativeHeadless] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -400,11 +400,7 @@ async function main() {
     .map((line) => line.split("\t").map(Number)).filter(([s, e, f]) => f > 0 && e <= endAt).reduce((sum, [s, e]) => sum + e - s, 0);
   figure("audio samples played / tone time of the native sound log", `${samplesPlayed} / ${Math.round((toneMs / 1000) * sampleRate)} at ${sampleRate} Hz`);
   figure("page load to the mark's first picture", `${(firstPictureMs).toFixed(0)} ms`);
-  let gzipped = 0;
-  for (const file of ["index.html", "framberg.js", "framberg.wasm", "tones.worklet.js", "framberg-tones.wasm"]) {
-    gzipped += zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
-  }
-  figure("first load, gzipped", `${(gzipped / 1024).toFixed(1)} KiB`);
+  figure("first load, gzipped", `${(firstLoadGzipped(site) / 1024).toFixed(1)} KiB`);
 
   await browser.close();
   server.close();
