@@ -37,6 +37,13 @@ async function main() {
   const kept = firstLoadFiles(served).filter((name) => name !== "service-worker.js");
   const server = await serve(served);
   const url = `http://127.0.0.1:${server.address().port}/`;
+  // The bytes the server sends, the icons apart (fetched for installing only).
+  const sent = { bytes: 0, unchanged: 0 };
+  server.on("request", (request, response) =>
+    response.on("finish", () => {
+      if (response.statusCode === 304) sent.unchanged++;
+      if (!request.url.startsWith("/icons/")) sent.bytes += Number(response.getHeader("content-length") || 0);
+    }));
   const context = await launchChromiumProfile(path.join(work, "profile"), { viewport: { width: 800, height: 600 } });
   const page = context.pages()[0] || (await context.newPage());
   const pageErrors = [];
@@ -88,6 +95,8 @@ async function main() {
   });
 
   await pollUntil(() => evaluate(() => navigator.serviceWorker.ready.then(() => true)), "the worker to be ready");
+  figure("first visit over the network, gzipped, the worker keeping the site included (the icons apart)",
+    `${(sent.bytes / 1024).toFixed(1)} KiB, ${sent.unchanged} files asked again answered 304`);
   await check("Chromium finds the page installable", async () => {
     const cdp = await context.newCDPSession(page);
     let answer;

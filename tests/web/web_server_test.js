@@ -1,6 +1,6 @@
 // The local web server (tools/web_server.js) on a site of a few files: a request it cannot serve
 // gets its status and the server goes on; only GET and HEAD are answered; every answer says
-// nosniff; a browser that takes gzip gets the file gzipped.
+// nosniff; a browser that holds the file gets 304; a browser that takes gzip gets the file gzipped.
 //
 //   node --test tests/web/web_server_test.js
 "use strict";
@@ -103,6 +103,24 @@ test("each kind of file is served as its type", async () => {
   for (const [name, type] of Object.entries(typed)) {
     const got = await answered("GET", `/${name}`, 200);
     assert.strictEqual(got.headers["content-type"], type, name);
+  }
+});
+
+test("a browser that holds the file gets 304 and no body, one with another tag the file", async () => {
+  const got = await answered("GET", "/game.js", 200);
+  const tag = got.headers.etag;
+  assert.match(tag, /^W\/"[0-9a-f]+"$/);
+  const asks = [
+    [tag, 304],
+    [`"x", ${tag.slice(2)}`, 304],
+    ["*", 304],
+    ['W/"another"', 200],
+  ];
+  for (const [ifNoneMatch, status] of asks) {
+    const again = await request("GET", "/game.js", { "If-None-Match": ifNoneMatch });
+    assert.strictEqual(again.status, status, ifNoneMatch);
+    assert.strictEqual(again.body.length, status === 304 ? 0 : script.length, ifNoneMatch);
+    assert.strictEqual(again.headers.etag, tag, ifNoneMatch);
   }
 });
 
