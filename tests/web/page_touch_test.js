@@ -46,10 +46,12 @@ async function main() {
   const text = (wanted) => (row) => row.text === wanted;
   const distanceRow = (row) => row.row === 1 && row.column === 24 && row.text === "m";
   const padShown = () => evaluate(() => !document.getElementById("pad").hidden);
+  const keysTaken = async () => (await evaluate(() => framberg.keyDelays())).length;
   const box = (selector) => page.locator(selector).boundingBox();
   const centre = (b) => ({ x: b.x + b.width / 2, y: b.y + b.height / 2 });
   const padKey = (label) => page.locator("#pad button", { hasText: new RegExp(`^${label.replace(/[<>]/g, "\\$&")}$`) });
-  // A tap, as a finger lands and lifts at once; a press held is a finger left down.
+  // A tap, as a finger lands and lifts at once; a press held is a finger left down, and gives the
+  // keys the game has taken before the finger lifts.
   async function tap(target) {
     const at = centre(await (typeof target === "string" ? padKey(target).boundingBox() : target));
     await page.touchscreen.tap(at.x, at.y);
@@ -59,9 +61,10 @@ async function main() {
     const touchPoints = [{ x: at.x, y: at.y }];
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
     await pause(ms);
+    const taken = await keysTaken();
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    return taken;
   }
-  const keysTaken = async () => (await evaluate(() => framberg.keyDelays())).length;
 
   // ---- A first round by touch.
   await page.goto(url);
@@ -140,10 +143,10 @@ async function main() {
   // the picture, and a double tap on the picture.
   await pause(200);
   const beforeHolds = await keysTaken();
-  await hold("r", 700);
+  const whileHeldKey = await hold("r", 700);
   await pause(100);
   const afterHeldKey = await keysTaken();
-  await hold(await box("#screen"), 800);
+  const whileHeldPicture = await hold(await box("#screen"), 800);
   await pause(100);
   const afterHeldPicture = await keysTaken();
   await tap(await box("#screen"));
@@ -190,7 +193,8 @@ async function main() {
     assert.match(keyLog, /^key <$/m);
     assert.match(keyLog, /^key >$/m);
   });
-  await check("a finger held gives one press, on a key and on the picture; a double tap two", () => {
+  await check("a finger held gives one press as it lands, on a key and on the picture; a double tap two", () => {
+    assert.deepStrictEqual([whileHeldKey - beforeHolds, whileHeldPicture - afterHeldKey], [1, 1], "before the finger lifts");
     assert.deepStrictEqual(
       [afterHeldKey - beforeHolds, afterHeldPicture - afterHeldKey, afterDoubleTap - afterHeldPicture], [1, 1, 2]);
   });
