@@ -3,9 +3,9 @@
 // computer's jump and the standings, a name typed through the device's keyboard and a suit colour
 // picked, with touches only; its key log played natively gives the same transcript. A finger
 // held gives one press, a tap on the picture is SPACE. On phone and tablet sizes in both
-// orientations the pad lies outside the picture, which stays 4:3, and its keys are large. A key
-// typed on a keyboard hides the pad and the next touch shows it; a page never touched shows none.
-// Prints the delay from a touch to the game's taking its key.
+// orientations the pad lies outside the picture, which stays 4:3, and its keys are large and take
+// touches. A key typed on a keyboard hides the pad and the next touch shows it; a page never
+// touched shows none. Prints the delay from a touch to the game's taking its key.
 //
 //   node page_touch_test.js SITE_DIR NATIVE_HEADLESS
 "use strict";
@@ -232,6 +232,11 @@ async function main() {
       for (const key of keys) assert.ok(key.width >= 48 && key.height >= 48, JSON.stringify(key));
       const space = keys.find((key) => key.label === "SPACE");
       for (const key of keys) assert.ok(key === space || key.width * key.height < space.width * space.height, key.label);
+      // A key and the picture still take touches here (the menu ignores both).
+      const before = await keysTaken();
+      await tap("r");
+      await tap(canvas);
+      await pollUntil(async () => (await keysTaken()) === before + 2, "the two touches to reach the game");
     });
   }
 

@@ -38,7 +38,6 @@ function frambergTouch(parts) {
     pad.appendChild(button);
   }
   typingButton.title = "Type with the device's keyboard";
-  pad.appendChild(typingButton);
   const field = document.createElement("input");
   field.id = "typing";
   field.setAttribute("aria-label", "Type a name or a code");
