@@ -1,7 +1,7 @@
 // The page's storage of the profiles in headless Chromium: a browser that keeps no site data (a
-// quota of one byte, site data blocked in the browser's settings, no IndexedDB at all) still
-// starts a game that takes keys and says in the bar that the names last only until the tab is
-// closed; a page without WebAssembly or without JavaScript says what it needs; a save that fails
+// quota of one byte, site data blocked in the browser's settings, no IndexedDB at all) or whose
+// storage does not answer still starts a game that takes keys and says in the bar that the names
+// last only until the tab is closed; a page without WebAssembly or without JavaScript says what it needs; a save that fails
 // later says so in the bar, and the next one that works keeps the name; two tabs renaming
 // different players keep both names, and each tab reads the other's.
 //
@@ -17,7 +17,7 @@ const { CLOCK, check, figure, parseTranscript, pollUntil, pause, serve, launchCh
 
 const [site] = process.argv.slice(2).map((p) => path.resolve(p));
 const lasting = /names and colours last until you close the tab/;
-// A browser that keeps nothing must not leave the player waiting: the game starts, as ever.
+// A browser that keeps nothing, or does not answer, must not leave the player waiting.
 const kStartMs = 5000;
 
 const statusOf = (page) => page.evaluate(() => document.getElementById("status").textContent);
@@ -72,6 +72,7 @@ async function main() {
   const keepingNothing = [
     {
       name: "a quota of one byte",
+      says: /^A save failed: the browser's storage for this page is full; /,
       open: async () => {
         const context = await browser.newContext();
         const page = await context.newPage();
@@ -82,6 +83,7 @@ async function main() {
     },
     {
       name: "site data blocked in the browser's settings",
+      says: /^Your browser keeps no site data here: /,
       open: async () => {
         const profile = path.join(home, "blocked");
         fs.mkdirSync(path.join(profile, "Default"), { recursive: true });
@@ -95,9 +97,23 @@ async function main() {
     },
     {
       name: "no IndexedDB",
+      says: /^Your browser keeps no site data here: /,
       open: async () => {
         const context = await browser.newContext();
         await context.addInitScript(() => delete window.indexedDB);
+        return { context, page: await context.newPage() };
+      },
+    },
+    {
+      name: "a storage that does not answer",
+      says: /^Your browser's storage does not answer: /,
+      open: async () => {
+        // An older version of the database held open, never giving way to the page's.
+        const context = await browser.newContext();
+        await context.addInitScript(() => {
+          const opening = indexedDB.open("/data", 1);
+          opening.onsuccess = () => (window.heldOpen = opening.result);
+        });
         return { context, page: await context.newPage() };
       },
     },
@@ -111,6 +127,7 @@ async function main() {
         await page.goto(url);
         const firstPictureMs = await toTheMenu(page, kStartMs);
         figure(`${way.name}: first picture (ms after the page's start)`, firstPictureMs.toFixed(0));
+        assert.match(await statusOf(page), way.says);
         assert.match(await statusOf(page), lasting);
         // The names work for the tab's life.
         await rename(page, 1, "KEPT");

@@ -31,7 +31,7 @@ function frambergStorage(parts) {
   const answered = (request) =>
     new Promise((resolve, reject) => {
       const timer = setTimeout(
-        () => reject(new Error("the browser's storage did not answer")),
+        () => reject(new DOMException("the browser's storage did not answer", "TimeoutError")),
         answerMs,
       );
       const end = (settle) => (value) => {
@@ -219,7 +219,9 @@ function frambergStorage(parts) {
         listen();
       } catch (error) {
         console.warn("framberg: the browser keeps no profiles:", error);
-        parts.bar.storage(`Your browser keeps no site data here: ${lasting}`);
+        const why =
+          error.name === "TimeoutError" ? "'s storage does not answer" : " keeps no site data here";
+        parts.bar.storage(`Your browser${why}: ${lasting}`);
       }
       removeRunDependency("profiles");
     });
