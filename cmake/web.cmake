@@ -15,11 +15,11 @@ set_target_properties(framberg-web PROPERTIES OUTPUT_NAME framberg RUNTIME_OUTPU
 # The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB. The functions
 # the page calls are exported by their EMSCRIPTEN_KEEPALIVE (hosts/web/page_contract.h).
 target_link_options(framberg-web PRIVATE
-  -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]")
 # The page's JavaScript, a file a concern, runs before the game's in this order; the contract,
 # last, puts the parts together. A change to any of them links the page again.
-foreach(part bar clock keys picture sound storage sessions touch test_hooks offline contract)
+foreach(part needs bar clock keys picture sound storage sessions touch test_hooks offline contract)
   set(script ${PROJECT_SOURCE_DIR}/web/page/${part}.js)
   target_link_options(framberg-web PRIVATE "SHELL:--pre-js ${script}")
   set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${script})

@@ -154,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE double framberg_script_limit() {
 }
 
 int main() {
-  // The profiles live in the browser's storage, mounted here by the page.
+  // The profiles live in memory here, read from the browser's storage and kept there by the page.
   if (::access(kDataFolder, X_OK) != 0) console_line("framberg: no storage for the profiles");
   const std::optional<framberg::TimeOfDay> clock = clock_parameter();
   framberg::WebHost host(clock);

@@ -8,7 +8,6 @@ const globals = require("globals");
 const emscriptenRuntime = {
   Module: "writable",
   FS: "readonly",
-  IDBFS: "readonly",
   HEAPU8: "readonly",
   HEAP32: "readonly",
   UTF8ToString: "readonly",
