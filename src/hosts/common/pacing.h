@@ -20,7 +20,7 @@ struct Pacing {
 };
 
 // The window: an idle key loop sleeps a frame at most (60 a second), a long wait looks at the
-// events and the picture every 4 ms, and its last 1 ms is spun.
+// events and the picture every 4 ms, and its last 1 ms is spun, so it has no lateness to make up.
 inline constexpr Pacing kWindowPacing{
     .idle_rest_ns = 16'666'667, .wait_slice_ns = 4'000'000, .spin_ns = 1'000'000};
 
