@@ -14,7 +14,7 @@ set(FRAMBERG_APP_ID io.github.framberg_leapers.framberg)
 set(FRAMBERG_RELEASE_DATE 2026-12-25)
 
 add_executable(framberg-render-icon tools/render_icon.cpp)
-target_link_libraries(framberg-render-icon PRIVATE framberg_scene framberg_hosts_common)
+target_link_libraries(framberg-render-icon PRIVATE framberg_game_icon)
 
 # The figure is 16 screen pixels square; each size is a whole multiple of it.
 set(FRAMBERG_ICON_SIZES 16 32 64 128)
