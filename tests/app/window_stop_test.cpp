@@ -252,12 +252,22 @@ TEST_F(WindowStopTest, ADamagedProfileIsShownInTheWindowThenExplainedInAMessageB
       if (!box) std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(box) << "no message box; the game said: " << game_log();
-    // Over the game's window, and seen there: the game's picture is black where the box stands.
+    // Over the game's window, and seen there once it is drawn: the game's picture is black
+    // where the box stands.
     EXPECT_EQ(transient_for(*box), std::stoul(window()));
-    const test::DisplayShot shot = shoot();
-    ASSERT_TRUE(shot.valid());
-    const test::Rgb middle = shot.at(box->x + box->width / 2, box->y + box->height / 2);
-    EXPECT_NE(middle.red + middle.green + middle.blue, 0) << "the box is hidden";
+    bool box_seen = false;
+    for (const auto until = std::chrono::steady_clock::now() + kEndBound;
+         !box_seen && std::chrono::steady_clock::now() < until;) {
+      // Where it is now: a window manager may place it anew once it is mapped.
+      if (const std::optional<MessageBox> placed = message_box()) box = placed;
+      const test::DisplayShot shot = shoot();
+      if (!shot.valid()) continue;
+      const test::Rgb middle = shot.at(box->x + box->width / 2, box->y + box->height / 2);
+      box_seen = middle.red + middle.green + middle.blue != 0;
+      if (!box_seen) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(box_seen) << "the box is hidden: it stands at " << box->x << "," << box->y << ", "
+                          << box->width << "x" << box->height;
     // It waits for the player's answer.
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(game_->running());
