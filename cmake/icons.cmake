@@ -1,7 +1,8 @@
-# The game's icon, drawn at build time by its own figure code (tools/render_icon.cpp): for the
-# desktop entry in the native build, for the page's manifest in the web build.
+# The game's icon (app/game_icon, the picture the window shows too), drawn at build time by
+# tools/render_icon.cpp: for the desktop entry in the native build, for the page's manifest in
+# the web build.
 add_executable(framberg-render-icon ${PROJECT_SOURCE_DIR}/tools/render_icon.cpp)
-target_link_libraries(framberg-render-icon PRIVATE framberg_scene framberg_hosts_common)
+target_link_libraries(framberg-render-icon PRIVATE framberg_game_icon)
 if(EMSCRIPTEN)
   # Run by node at build time, writing the machine's own files; by node alone, without the
   # options the toolchain's emulator gives it that this node refuses.

@@ -14,6 +14,8 @@ set(FRAMBERG_APP_ID io.github.framberg_leapers.framberg)
 set(FRAMBERG_RELEASE_DATE 2026-12-25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
+
+# The figure is 16 screen pixels square; each size is a whole multiple of it.
 set(FRAMBERG_ICON_SIZES 16 32 64 128)
 framberg_draw_icons(FRAMBERG_ICONS ${PROJECT_BINARY_DIR}/icons/@SIZE@x@SIZE@/framberg-leapers.png
   ${FRAMBERG_ICON_SIZES})
