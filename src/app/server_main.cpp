@@ -50,8 +50,10 @@ constexpr std::string_view kHelp =
     "  --runner FILE          framberg-headless (default: the one beside this\n"
     "                         program)\n"
     "  --workers N            replays at once (default: the number of cores)\n"
-    "  --name NAME            this server's name in a shared queue (default\n"
-    "                         HOST:PID)\n"
+    "  --name NAME            this server's name in a shared queue, one of its own\n"
+    "                         for each server on one database (default the host's\n"
+    "                         name); started again under it, a server takes up at\n"
+    "                         once the sessions it was verifying\n"
     "  --trust-forwarded-for  behind a reverse proxy: limit each client by the\n"
     "                         address in X-Forwarded-For\n"
     "  --submissions-per-minute N\n"
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
   if (options.name.empty()) {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
-    options.name = std::string(host) + ":" + std::to_string(::getpid());
+    options.name = host;
   }
 
   try {

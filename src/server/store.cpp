@@ -108,6 +108,14 @@ std::optional<ClaimedJob> Store::claim_job(const std::string& claim, std::int64_
   return ClaimedJob{number(rows[0][0]), text(rows[0][1]), text(rows[0][2])};
 }
 
+void Store::release_claims(const std::string& server_name) {
+  Lease sql = connection();
+  sql->query(
+      "UPDATE sessions SET state = 'queued', claim = NULL, lease_until = NULL "
+      "WHERE state = 'running' AND substr(claim, 1, length($1) + 1) = $1 || '/'",
+      {server_name});
+}
+
 bool Store::finish_job(std::int64_t session_id, const std::string& claim, const Verdict& verdict,
                        std::int64_t now) {
   Lease sql = connection();

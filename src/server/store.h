@@ -73,6 +73,9 @@ class Store {
   // now leased to `claim` until lease_until; each is given to one claimer at a time.
   std::optional<ClaimedJob> claim_job(const std::string& claim, std::int64_t now,
                                       std::int64_t lease_until);
+  // Gives back to the queue every job leased to a verifier of the server named `server_name`:
+  // a server that restarts under its own name takes up at once what it left half done.
+  void release_claims(const std::string& server_name);
   // Stores the verdict if the job is still `claim`'s; false if its lease was taken over.
   bool finish_job(std::int64_t session_id, const std::string& claim, const Verdict& verdict,
                   std::int64_t now);

@@ -21,20 +21,27 @@ Verdict judge_replay(const std::string& results_json, const TimeOfDay& daily) {
   const std::string clock = script_clock_time(daily);
   Verdict verdict;
   verdict.results = results_json;
-  // Why the last cup that came nearest did not count.
+  // Of the cups that did not count, the reason of the one that came nearest to counting.
   std::string why_not = "the session plays no cup";
+  int nearest = 0;
+  const auto not_counted = [&](int how_near, std::string why) {
+    if (how_near <= nearest) return;
+    nearest = how_near;
+    why_not = std::move(why);
+  };
   try {
     for (const nlohmann::json& cup : results["cups"]) {
       const nlohmann::json& end = cup["end"];
       if (end["state"] != "finished") {
-        why_not = "its cup was not finished (" + end["state"].get<std::string>() + ")";
+        not_counted(1, "its cup was not finished (" + end["state"].get<std::string>() + ")");
       } else if (cup["mode"] != "one player") {
-        why_not = "its cup was for two players; the hall takes one player against the computer";
+        not_counted(2,
+                    "its cup was for two players; the hall takes one player against the computer");
       } else if (cup["codes"]["wind"] == true || cup["codes"]["opponent"] == true) {
-        why_not = "its cup was played with a code";
+        not_counted(3, "its cup was played with a code");
       } else if (cup["clock"] != clock) {
-        why_not = "its cup was seeded at " + cup["clock"].get<std::string>() +
-                  ", not at the day's clock " + clock;
+        not_counted(4, "its cup was seeded at " + cup["clock"].get<std::string>() +
+                           ", not at the day's clock " + clock);
       } else {
         CountedCup counted;
         counted.points = end["points"][0];

@@ -22,6 +22,7 @@ constexpr auto kLookEvery = std::chrono::milliseconds(500);
 
 VerifierPool::VerifierPool(Store& store, VerifierSettings settings)
     : store_(store), settings_(std::move(settings)) {
+  store_.release_claims(settings_.server_name);
   for (int i = 0; i < settings_.workers; ++i) threads_.emplace_back([this, i] { work(i); });
 }
 

@@ -17,7 +17,9 @@ struct VerifierSettings {
   std::string scratch_root;  // where each replay gets a folder of its own
   ReplayLimits limits;
   int workers = 1;
-  std::string server_name;  // told apart from other servers sharing the queue
+  // Told apart from other servers sharing the queue; a server started again under the same
+  // name takes up the jobs it held at once, where another's wait for their leases to run out.
+  std::string server_name;
 };
 
 // Threads that take sessions off the queue in the database, replay each and store the verdict.
