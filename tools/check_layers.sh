@@ -31,6 +31,7 @@ declare -A allowed=(
   [hosts/sdl]="hosts/sdl hosts/common session runtime"
   [hosts/web]="hosts/web hosts/common session runtime"
   [app/headless]="app/headless hosts/headless hosts/common session runtime"
+  [server]="server session runtime"
 )
 all_folders="${!allowed[*]} app"
 
@@ -88,14 +89,18 @@ while IFS= read -r file; do
   done < <(grep -n '^#include "' "$file" | sed 's/^\([0-9]*\):#include "\([^"]*\)".*/\1:\2/')
 done < <(find src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | LC_ALL=C sort)
 
-# The system interfaces stay in their hosts: SDL in the window host, emscripten in the page's.
+# The system interfaces stay in their hosts: SDL in the window host, emscripten in the page's,
+# the server's libraries in the server.
 while IFS=: read -r file line included; do
   case "$included" in
     SDL*) [[ $file == src/hosts/sdl/* || $file == bench/sdl_* || $file == tests/* ]] && continue ;;
     emscripten*) [[ $file == src/hosts/web/* || $file == src/app/web_main.cpp ]] && continue ;;
+    httplib* | sqlite3* | libpq* | openssl*)
+      [[ $file == src/server/* || $file == src/app/server_main.cpp || $file == tests/* ]] && continue
+      ;;
   esac
   fail "$file:$line: includes <$included> outside its host"
-done < <(grep -n -E '^#include <(SDL|emscripten)' -r src bench tests tools fuzz --include='*.h' --include='*.cpp' |
+done < <(grep -n -E '^#include <(SDL|emscripten|httplib|sqlite3|libpq|openssl)' -r src bench tests tools fuzz --include='*.h' --include='*.cpp' |
   sed 's/^\([^:]*\):\([0-9]*\):#include <\([^>]*\)>.*/\1:\2:\3/')
 
 if ! $includes_only; then

@@ -27,7 +27,11 @@ install_packages() {
 
 # The game alone, and what the tests and benchmarks add.
 game_packages=(build-essential cmake pkg-config libsdl2-dev)
-build_packages=("${game_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev)
+build_packages=("${game_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+
+# The hall of fame's server (framberg-server) and what its tests start: a PostgreSQL of their own.
+server_packages=(libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev nlohmann-json3-dev)
+server_test_packages=("${server_packages[@]}" postgresql)
 
 # The Debian package (cpack -G DEB): dpkg-shlibdeps finds its dependencies, file its programs.
 package_packages=(dpkg-dev file)

@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps x11-utils openbox
   desktop-file-utils chromium lintian appstream)
 install_packages "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
-  "${web_packages[@]}"
+  "${web_packages[@]}" "${server_test_packages[@]}"
 
 echo "== formatting"
 mapfile -t sources < <(cd "$repo_root" && find src tests bench tools fuzz -name '*.cpp' -o -name '*.h')
@@ -25,7 +25,7 @@ export SDL_AUDIODRIVER=dummy
 
 echo "== release build and tests"
 configure_and_build "$repo_root/build" -DCMAKE_BUILD_TYPE=Release -DFRAMBERG_BUILD_TESTS=ON \
-  -DFRAMBERG_BUILD_BENCH=ON
+  -DFRAMBERG_BUILD_BENCH=ON -DFRAMBERG_BUILD_SERVER=ON
 ctest --test-dir "$repo_root/build" --output-on-failure -j "$(nproc)"
 
 echo "== sanitizer build and tests"

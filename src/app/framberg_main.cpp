@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "hosts/sdl/sdl_host.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
+#include "session/daily_cup.h"
 #include "session/escape_field.h"
 #include "session/session_keys.h"
 #include "shell/program.h"
@@ -77,6 +79,18 @@ void make_data_folder(const std::optional<std::string>& folder) {
   if (error) framberg::stop("Cannot use the data folder: " + error.message(), *folder);
 }
 
+// A daily session's own file in the data folder, by the day and the moment it started.
+std::string daily_session_name(const framberg::CivilDate& day) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count() %
+                       86400;
+  char moment[16];
+  std::snprintf(moment, sizeof moment, "%02d%02d%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return "daily-" + framberg::date_text(day) + "-" + moment + ".keys";
+}
+
 // The files of the session, each named by its option.
 std::vector<framberg::NamedFile> session_files(const framberg::FrambergOptions& options) {
   std::vector<framberg::NamedFile> files;
@@ -104,6 +118,16 @@ int main(int argc, char** argv) {
               << std::flush;
     return std::cout ? 0 : framberg::kExitBadOption;
   }
+  // The day is fixed at the start: a cup played past midnight stays that day's.
+  const framberg::CivilDate today =
+      framberg::utc_date_of(std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count());
+  const std::optional<std::string> folder =
+      framberg::data_folder(options.data_dir, framberg::process_environment());
+  if (options.daily && !options.record_path && folder) {
+    options.record_path = (std::filesystem::path(*folder) / daily_session_name(today)).string();
+  }
   // Two of the session's files that are one would spoil each other.
   if (const auto shared = framberg::shared_file(session_files(options))) {
     std::cerr << "framberg: " << *shared << '\n';
@@ -125,6 +149,7 @@ int main(int argc, char** argv) {
   try {
     // Without a display the game would run unseen: it stops before it writes anything.
     framberg::check_display();
+    if (options.daily) make_data_folder(folder);
     // The session's files are made before the window opens, from the folder the game started
     // in; one that cannot be made is a bad option value.
     for (auto [path, file] : {std::pair{&options.record_path, &record},
@@ -157,14 +182,14 @@ int main(int argc, char** argv) {
         record->write(std::string("# framberg ") + FRAMBERG_VERSION +
                       ": a session recorded in the window, for framberg --play or\n"
                       "# framberg-headless --script\n");
+        if (options.daily) record->write("# the daily cup of " + framberg::date_text(today) + "\n");
         recorder.emplace([file = record.get()](std::string_view text) { file->write(text); });
       }
       host.use_session(framberg::SessionKeys(std::move(playback), std::move(recorder)));
     }
+    if (options.daily) host.fix_time_of_day(framberg::daily_clock(today));
     // A folder that cannot be had is a stop the window shows, once the services are there; no
     // file is touched before it.
-    const std::optional<std::string> folder =
-        framberg::data_folder(options.data_dir, framberg::process_environment());
     framberg::Services services(host, framberg::Files(folder.value_or(std::string())));
     if (transcript) {
       host.on_each_print([file = transcript.get()](const framberg::PrintRecord& print) {
@@ -199,6 +224,9 @@ int main(int argc, char** argv) {
     if (*file && !(*file)->close()) {
       std::cerr << "framberg: cannot write " << framberg::escape_field(**path) << " whole\n";
       if (status == 0) status = framberg::kExitBadOption;
+    } else if (*file && path == &options.record_path && options.daily) {
+      std::cout << "framberg: the daily cup of " << framberg::date_text(today) << " is recorded in "
+                << framberg::escape_field(**path) << '\n';
     }
   }
   return status;

@@ -35,6 +35,9 @@ FrambergOptions parse_framberg_options(std::span<const std::string_view> args) {
     } else if (name == "--mute") {
       if (value) throw OptionError("--mute takes no value");
       options.mute = true;
+    } else if (name == "--daily") {
+      if (value) throw OptionError("--daily takes no value");
+      options.daily = true;
     } else if (name == "--data-dir") {
       if (!value && i + 1 < args.size()) value = args[++i];
       if (!value || value->empty()) throw OptionError("--data-dir needs a folder");
@@ -52,6 +55,9 @@ FrambergOptions parse_framberg_options(std::span<const std::string_view> args) {
       throw OptionError("unknown argument: " + std::string(args[i]));
     }
   }
+  // A played session's clock lines decide its seeds.
+  if (options.daily && options.play_path)
+    throw OptionError("--daily and --play cannot go together");
   return options;
 }
 
@@ -59,7 +65,7 @@ std::string_view framberg_usage() {
   return "usage: framberg [--data-dir DIR] [--window | --fullscreen]\n"
          "                [--scale nearest|integer|sharp]\n"
          "                [--record FILE] [--play FILE] [--transcript FILE]\n"
-         "                [--volume 0..100] [--mute]\n"
+         "                [--volume 0..100] [--mute] [--daily]\n"
          "       framberg --help | --version";
 }
 
@@ -92,6 +98,10 @@ std::string framberg_help() {
          "  --volume N       the sound's volume for this run, 0 (silent) to 100 (full, the\n"
          "                   default)\n"
          "  --mute           start with the sound muted\n"
+         "  --daily          play today's daily cup: every cup is seeded as for every\n"
+         "                   player today (UTC), and the session is recorded (into\n"
+         "                   --record FILE, else daily-DATE-HHMMSS.keys in the data\n"
+         "                   folder) for the hall of fame\n"
          "  --help           print this and exit\n"
          "  --version        print the version and exit\n"
          "An option's value may also follow an equals sign: --data-dir=DIR.\n"

@@ -10,6 +10,7 @@ namespace framberg {
 
 // framberg [--data-dir DIR] [--window | --fullscreen] [--scale nearest|integer|sharp]
 //          [--record FILE] [--play FILE] [--transcript FILE] [--volume 0..100] [--mute]
+//          [--daily]
 // framberg --help | --version
 struct FrambergOptions {
   std::optional<std::string> data_dir;  // absent: the data folder's rule (app/data_folder.h)
@@ -24,6 +25,8 @@ struct FrambergOptions {
   std::optional<std::string> record_path;
   std::optional<std::string> play_path;
   std::optional<std::string> transcript_path;
+  // Today's daily cup (UTC): its clock seeds every cup, and the session is recorded.
+  bool daily = false;
   bool help = false;
   bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "cup/cup.h"
 
+#include <array>
 #include <cstddef>
 
 #include "cup/bib.h"
@@ -33,12 +34,26 @@ void compose_turn_scene(Services& services, GameState& state) {
   compose_scene(services, cup, state.wind, state.jump, state.scene_images);
 }
 
+std::array<int, 2> whole_points(const CupState& cup) {
+  return {static_cast<int>(cup.points[0]), static_cast<int>(cup.points[1])};
+}
+
+void report_start(Services& services, const GameState& state, const TimeOfDay& seeded_at) {
+  const GameOptions& options = state.options;
+  services.results.cup_started({seeded_at,
+                                options.one_player == 1,
+                                options.wind_code == kOn,
+                                options.opponent_code == kOn,
+                                {state.players[0].name, state.players[1].name}});
+}
+
 }  // namespace
 
 void start_cup(Services& services, GameState& state, ProfileLoader load_profiles) {
-  services.seed_random();
+  const TimeOfDay seeded_at = services.seed_random();
   load_profiles(services.files, state.players);
   state.cup = CupState{};
+  report_start(services, state, seeded_at);
   seed_wind(state.wind, services.random);
   for (;;) {
     if (begin_turn(services, state) == CupProgress::over) return;
@@ -47,6 +62,7 @@ void start_cup(Services& services, GameState& state, ProfileLoader load_profiles
                       state.wind, state.options, state.scene_images};
     switch (run_jump(run)) {
       case JumpEnd::abandoned:
+        services.results.cup_ended(false, whole_points(state.cup));
         return;
       case JumpEnd::finished:
         settle_jump(services, state.jump, state.cup, state.wind, state.poses);
@@ -92,6 +108,7 @@ CupProgress end_round(Services& services, GameState& state) {
     announce_hill(services, cup);
   }
   if (cup.round_number > kLastRound) {
+    services.results.cup_ended(true, whole_points(cup));
     finish_cup(services, cup, state.players);
     return CupProgress::over;
   }

@@ -17,6 +17,19 @@ constexpr float kResultColour = 15;
 float& points_of_current_player(CupState& cup) {
   return cup.points[static_cast<std::size_t>(cup.current_player) - 1];
 }
+float points_of_current_player(const CupState& cup) {
+  return cup.points[static_cast<std::size_t>(cup.current_player) - 1];
+}
+
+// The cup's numbers hold whole values only.
+int whole(float value) { return static_cast<int>(value); }
+
+void report_jump(Services& services, const CupState& cup, float distance, float points,
+                 bool disqualified) {
+  services.results.jump_scored({whole(cup.hill_number), cup.hill_name, whole(cup.round_number),
+                                whole(cup.current_player), cup.jumper_name, whole(distance),
+                                whole(points), whole(points_of_current_player(cup)), disqualified});
+}
 
 void pass_turn(CupState& cup) {
   const float next = shifted(cup.current_player, 1);
@@ -31,7 +44,8 @@ void settle_jump(Services& services, JumpState& jump, CupState& cup, WindState& 
   Text& text = services.text;
   text.locate_text(1, 20);
   text.set_text_colour(kResultColour);
-  text.print_text(static_cast<float>(std::nearbyint(jump.distance)), false);
+  const auto shown_distance = static_cast<float>(std::nearbyint(jump.distance));
+  text.print_text(shown_distance, false);
   text.print_text("m", true);
   services.screen.restore_rect(shifted(jump.offset_x, 5), shifted(jump.offset_y, 55),
                                poses.pose_landing);
@@ -47,7 +61,10 @@ void settle_jump(Services& services, JumpState& jump, CupState& cup, WindState& 
   }
   cup.replay = kOff;
   float& points = points_of_current_player(cup);
-  points = shifted(points, std::nearbyint(static_cast<long double>(jump.distance) / 2));
+  const auto jump_points =
+      static_cast<float>(std::nearbyint(static_cast<long double>(jump.distance) / 2));
+  points = shifted(points, jump_points);
+  report_jump(services, cup, shown_distance, jump_points, false);
   pass_turn(cup);
 }
 
@@ -59,6 +76,7 @@ void settle_disqualification(Services& services, CupState& cup) {
   text.locate_text(1, 20);
   text.print_text(" 0 m", true);
   wait_for_space(services.keys);
+  report_jump(services, cup, 0, 0, true);
   pass_turn(cup);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/cup_results.h"
 #include "runtime/files.h"
 #include "runtime/host.h"
 #include "runtime/keyboard.h"
@@ -11,7 +12,7 @@
 namespace framberg {
 
 // The screen, text, keyboard, sound and random services, wired to one host, and the files of
-// the game's data folder.
+// the game's data folder; and where the cup reports its scoring.
 struct Services {
   Services(Host& host_in, Files files_in);
   Services(const Services&) = delete;
@@ -20,7 +21,12 @@ struct Services {
   // Switches the display on: every pixel 0, the default palette, cursor at row 1, column 1,
   // text colour 15.
   void open_screen();
-  void seed_random() { random.seed_random(host.time_of_day()); }
+  // Seeds from the time of day, and tells which one it was.
+  TimeOfDay seed_random() {
+    const TimeOfDay now = host.time_of_day();
+    random.seed_random(now);
+    return now;
+  }
 
   Host& host;
   Screen screen;
@@ -29,6 +35,7 @@ struct Services {
   Sound sound;
   Random random;
   Files files;
+  CupResults results;
 };
 
 }  // namespace framberg

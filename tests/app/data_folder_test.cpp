@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
 #include "window_session.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "session/daily_cup.h"
 #include "session/key_script.h"
 #include "session/session_recorder.h"
 #include "window_pictures.h"
@@ -145,6 +146,51 @@ TEST_F(WindowRecordTest, AOnePlayerCupWithAReplayPlaysBackHeadlessPrintForPrint)
   tell("one-player cup", window, script);
   // Both runs of the player were jumps, not disqualifications.
   EXPECT_EQ(count_containing(texts_of(window), "DISQUALIFIED"), 0) << window;
+}
+
+// Today's UTC date, as the daily cup counts days.
+CivilDate utc_today() {
+  return utc_date_of(std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count());
+}
+
+TEST_F(WindowRecordTest, TheDailyCupSeedsEachCupWithTheDaysClockAndKeepsItsSessionInTheDataFolder) {
+  const CivilDate day = utc_today();
+  ASSERT_NO_FATAL_FAILURE(start_game({"--daily", "--transcript", path("window.tsv").string()}));
+  ASSERT_NO_FATAL_FAILURE(through_the_title());
+  // Two cups, the first abandoned at its first run: both on the day's clock.
+  for (int cup = 1; cup <= 2; ++cup) {
+    press("1");
+    ASSERT_NO_FATAL_FAILURE(await_printed("SELECT GAME MODE:", cup));
+    press("1");
+    ASSERT_NO_FATAL_FAILURE(await_printed("HILL 1 : POLAND", cup));
+    press("space");
+    ASSERT_NO_FATAL_FAILURE(await_printed("JUMP:", cup));
+    if (cup == 1) {
+      press("space sleep 0.3 key Escape");
+      ASSERT_NO_FATAL_FAILURE(await_printed("MAIN MENU:", 2));
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(end_game());
+  if (!(utc_today() == day)) GTEST_SKIP() << "the test ran over midnight, UTC";
+
+  std::vector<fs::path> sessions;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    if (entry.path().filename().string().starts_with("daily-" + date_text(day) + "-")) {
+      sessions.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(sessions.size(), 1U);
+  EXPECT_NE(game_log().find("framberg: the daily cup of " + date_text(day) + " is recorded in "),
+            std::string::npos)
+      << game_log();
+  const std::string text = file_bytes(sessions[0]);
+  EXPECT_NE(text.find("# the daily cup of " + date_text(day) + "\n"), std::string::npos);
+  const KeyScript script = parse_key_script(text);
+  ASSERT_EQ(script.clocks.size(), 2U);
+  for (const ScriptClock& clock : script.clocks) EXPECT_EQ(clock.time, daily_clock(day));
+  EXPECT_EQ(replayed(sessions[0]), window_transcript());
 }
 
 TEST_F(WindowRecordTest, ANameBothCodesAndTwoCupsPlayBackHeadlessPrintForPrint) {

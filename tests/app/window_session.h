@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #if __has_include(<X11/Xlib.h>)

@@ -47,7 +47,7 @@ run() {
 
 for script in "$here"/../golden/*.keys; do
   run "golden-$(basename "$script" .keys)" : --script "$script" --out out --clock 12:34:56.78 \
-    --wav out/sound.wav
+    --wav out/sound.wav --results out/results.json
 done
 for seed in $(seq 1 "$sessions"); do
   node "$here/random_script.js" "$seed" >"$work/random-$seed.keys"

@@ -17,6 +17,7 @@
 #include "app/headless/bmp_writer.h"
 #include "app/headless/command_line.h"
 #include "app/headless/output_target.h"
+#include "app/headless/results_log.h"
 #include "app/headless/run_logs.h"
 #include "app/headless/same_file.h"
 #include "app/headless/wav_writer.h"
@@ -38,6 +39,7 @@ constexpr std::int64_t kDefaultRunAfterScriptNs = 60'000 * kNsPerMs;
 constexpr std::string_view kUsage =
     "usage: framberg-headless [--script FILE] [--out DIR] [--data-dir DIR]\n"
     "                         [--clock HH:MM:SS.hh] [--until MS] [--wav FILE]\n"
+    "                         [--results FILE]\n"
     "       framberg-headless --help | --version";
 
 constexpr std::string_view kHelp =
@@ -53,6 +55,8 @@ constexpr std::string_view kHelp =
     "  --until MS             end the run after MS milliseconds of virtual time\n"
     "                         (default the script's end plus 60000)\n"
     "  --wav FILE             also write the sound as a WAV file\n"
+    "  --results FILE         also write every scored jump and each cup's end as\n"
+    "                         JSON\n"
     "  --help                 print this and exit\n"
     "  --version              print the version and exit\n"
     "An option's value may also follow an equals sign: --out=DIR.\n"
@@ -118,6 +122,7 @@ std::vector<NamedFile> run_files(const HeadlessOptions& options, const KeyScript
   std::vector<NamedFile> files;
   if (options.script_path != "-") files.push_back({"--script", options.script_path, false});
   if (options.wav_path) files.push_back({"--wav", *options.wav_path});
+  if (options.results_path) files.push_back({"--results", *options.results_path});
   for (const char* log : {"transcript.tsv", "sound.tsv"}) {
     files.push_back({"--out", path_in(options.out_dir, log)});
   }
@@ -158,7 +163,8 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
       continue;
     }
     const bool known = name == "--script" || name == "--out" || name == "--data-dir" ||
-                       name == "--clock" || name == "--until" || name == "--wav";
+                       name == "--clock" || name == "--until" || name == "--wav" ||
+                       name == "--results";
     if (!known) throw UsageError("unknown argument: " + std::string(args[i]));
     if (!value && i + 1 < args.size()) value = args[++i];
     if (!value || value->empty()) throw UsageError(std::string(name) + " needs a value");
@@ -182,8 +188,10 @@ HeadlessOptions parse_headless_options(std::span<const std::string_view> args) {
       if (!options.until_ns) {
         throw UsageError("--until needs a number of milliseconds, not " + std::string(*value));
       }
-    } else {
+    } else if (name == "--wav") {
       options.wav_path = *value;
+    } else {
+      options.results_path = *value;
     }
   }
   return options;
@@ -243,6 +251,7 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
   remove_earlier_output(transcript);
   remove_earlier_output(sound);
   if (wav_path) remove_earlier_output(*wav_path);
+  if (options.results_path) remove_earlier_output(*options.results_path);
 
   bool outputs_whole = true;
   const auto check_written = [&](const WriteResult& written, const std::string& path) {
@@ -255,6 +264,8 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
                     options.clock);
   Services services(host, Files(data_dir));
   services.text.observe_prints(&host);
+  ResultsLog results([&host] { return host.now_ns(); });
+  if (options.results_path) services.results.observe(&results);
   for (ScriptKey& key : script.keys) {
     host.add_key(key.at_ns, KeyPress{std::move(key.key), key.place_digit});
   }
@@ -287,6 +298,9 @@ int run_headless(const HeadlessOptions& options, const GameProgram& program, std
     std::int64_t end_ns = host.now_ns();
     for (const SoundItem& item : host.sounds()) end_ns = std::max(end_ns, item.end_ns);
     check_written(write_wav(*wav_path, host.sounds(), end_ns), *wav_path);
+  }
+  if (options.results_path) {
+    check_written(write_results(*options.results_path, results), *options.results_path);
   }
 
   int status = kExitEnded;

@@ -21,7 +21,7 @@ inline constexpr int kExitStopped = 1;
 inline constexpr int kExitUsage = 2;
 
 // framberg-headless [--script FILE] [--out DIR] [--data-dir DIR] [--clock HH:MM:SS.hh]
-//                   [--until MS] [--wav FILE]
+//                   [--until MS] [--wav FILE] [--results FILE]
 // framberg-headless --help | --version
 struct HeadlessOptions {
   std::string script_path = "-";  // "-": standard input
@@ -31,8 +31,9 @@ struct HeadlessOptions {
   TimeOfDay clock;
   std::optional<std::int64_t> until_ns;  // absent: the script's end plus 60 s
   std::optional<std::string> wav_path;
-  bool help = false;     // print the usage and the options, run nothing
-  bool version = false;  // print the version, run nothing
+  std::optional<std::string> results_path;  // the cups as scored, as JSON (results_log.h)
+  bool help = false;                        // print the usage and the options, run nothing
+  bool version = false;                     // print the version, run nothing
 };
 
 class UsageError : public std::runtime_error {

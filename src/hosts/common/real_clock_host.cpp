@@ -109,8 +109,10 @@ void RealClockHost::silence_sound() {
 }
 
 TimeOfDay RealClockHost::time_of_day() {
-  return session_ ? session_->time_of_day([this] { return real_time_of_day(); })
-                  : real_time_of_day();
+  const auto real = [this] {
+    return fixed_time_of_day_ ? *fixed_time_of_day_ : real_time_of_day();
+  };
+  return session_ ? session_->time_of_day(real) : real();
 }
 
 void RealClockHost::on_print(int row, int column, int colour, std::string_view text) {

@@ -33,6 +33,9 @@ class RealClockHost : public Host, public PrintObserver {
   // From now on the game runs on the game's clock followed in real time, and takes its keys from
   // `keys`. Call before the game starts.
   void use_session(SessionKeys keys);
+  // Every seed from now on reads this time of day instead of the real one (the page's ?clock=,
+  // the window's daily cup); a recording still writes it as each seed's clock line.
+  void fix_time_of_day(TimeOfDay time) { fixed_time_of_day_ = time; }
   // The session ends here: its recording runs up to the game's time now. (Ending the host does
   // it too.)
   void end_session();
@@ -105,6 +108,7 @@ class RealClockHost : public Host, public PrintObserver {
   void check_playback();
 
   const Pacing pacing_;
+  std::optional<TimeOfDay> fixed_time_of_day_;
   const Screen* screen_ = nullptr;
   Keyboard* keys_ = nullptr;
   std::int64_t last_present_ns_ = 0;

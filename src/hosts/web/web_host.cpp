@@ -26,7 +26,9 @@ std::array<std::uint8_t, WebHost::kPageColourBytes> page_palette(const Palette& 
 
 }  // namespace
 
-WebHost::WebHost(std::optional<TimeOfDay> clock) : RealClockHost(kPagePacing), clock_(clock) {}
+WebHost::WebHost(std::optional<TimeOfDay> clock) : RealClockHost(kPagePacing) {
+  if (clock) fix_time_of_day(*clock);
+}
 
 std::int64_t WebHost::page_ns() {
   return static_cast<std::int64_t>(page_clock_ms() * static_cast<double>(kNsPerMs));
@@ -74,7 +76,6 @@ void WebHost::play_sound(const SoundItem& item) {
 void WebHost::stop_sound() { page_silence(); }
 
 TimeOfDay WebHost::real_time_of_day() {
-  if (clock_) return *clock_;
   int fields[4];
   page_time_of_day(fields);
   return {fields[0], fields[1], fields[2], fields[3]};

@@ -42,7 +42,6 @@ class WebHost : public RealClockHost {
   TimeOfDay real_time_of_day() override;
   void playback_ended() override;
 
-  std::optional<TimeOfDay> clock_;
   bool display_open_ = false;
   // What the page shows: the pixels and the palette in 8-bit intensities, r, g, b for each colour.
   bool shown_ = false;

@@ -70,6 +70,12 @@ class ChildProcess {
   void terminate() {
     if (running()) kill(pid_, SIGTERM);
   }
+  // As a crash or the OOM killer would end it: at once, with nothing tidied.
+  void kill_now() {
+    if (!running()) return;
+    kill(pid_, SIGKILL);
+    wait_for_exit(std::chrono::seconds(10));
+  }
 
  private:
   pid_t pid_ = -1;
