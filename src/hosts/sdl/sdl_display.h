@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "hosts/common/display_settings.h"
 #include "hosts/common/picture_scaler.h"
@@ -23,6 +24,9 @@ void check_display();
 // picture keeps its 4:3 shape with black bars, fitted as the settings' scale says. With a real
 // GPU an SDL renderer draws it; without one the picture is scaled here into the window's surface
 // and only the parts that changed are sent, so no GL library (a software renderer) is loaded.
+// A display with no window surface of its own (Wayland without a GPU) gets the picture scaled
+// here too, into a texture of the window's size that takes only the parts that changed and is
+// shown 1:1 by whatever renderer SDL has there.
 class SdlDisplay {
  public:
   // Opens the window; throws GameStop if there is no display (start_video) or with SDL's
@@ -63,6 +67,21 @@ class SdlDisplay {
   // window when it is stale, resized or the palette changed. Returns false if there is no
   // surface to draw into.
   bool present_to_surface(const Screen& screen);
+  // The screen scaled here into the window-sized texture, only what changed unless the window is
+  // stale, resized or the palette changed, and shown. Returns false if nothing could be drawn.
+  bool present_scaled_texture(const Screen& screen);
+  // What to draw again of a target of this size: all of it, or what the screen changed since the
+  // shown one, scaled.
+  std::vector<PictureRect> areas_to_draw(const Screen& screen, bool whole, PictureFilter filter,
+                                         const PictureRect& placed, int width, int height) const;
+  PictureFilter filter() const {
+    return scale_ == Scale::sharp ? PictureFilter::sharp : PictureFilter::nearest;
+  }
+  void shown(const Screen& screen) {
+    shown_pixels_ = screen.pixels();
+    shown_palette_ = screen.palette();
+    stale_ = false;
+  }
   // The screen's texture drawn at whole multiples, for --scale sharp: the largest that fits the
   // picture. Nullptr when the renderer cannot draw into a texture; then it is scaled nearest.
   SDL_Texture* sharp_texture(const SDL_Rect& target);
@@ -87,6 +106,12 @@ class SdlDisplay {
   int drawn_width_ = 0;
   int drawn_height_ = 0;
   SDL_Surface* staging_ = nullptr;
+  // The scaled-texture path: texture_ is then the window's size, and the picture is scaled into
+  // this copy of it first.
+  bool scaled_texture_ = false;
+  std::vector<std::uint32_t> scaled_;
+  int scaled_width_ = 0;
+  int scaled_height_ = 0;
 };
 
 }  // namespace framberg
