@@ -11,6 +11,7 @@
 #include "hosts/common/window_settings.h"
 #include "hosts/sdl/gpu_probe.h"
 #include "hosts/sdl/library_noise.h"
+#include "hosts/sdl/wayland_canvas.h"
 #include "runtime/stop.h"
 
 namespace framberg {
@@ -139,16 +140,20 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
     SDL_ClearError();
     if (SDL_GetWindowSurface(window_) == nullptr) {
       // SDL's Wayland driver has no window surface of its own where it may not use a GPU: the
-      // picture is scaled here all the same, and a renderer only shows it.
+      // picture is scaled here all the same, into the compositor's shared memory, or else into
+      // a texture that a renderer only shows.
       const std::string no_surface = sdl_reason();
-      SDL_ClearError();
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (renderer_ == nullptr) {
-        stop("No window: the " + std::string(SDL_GetCurrentVideoDriver()) +
-             " display gives it no surface (" + no_surface + ") and no renderer (" + sdl_reason() +
-             ")");
+      wayland_ = WaylandCanvas::open(window_);
+      if (!wayland_) {
+        SDL_ClearError();
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr) {
+          stop("No window: the " + std::string(SDL_GetCurrentVideoDriver()) +
+               " display gives it no surface (" + no_surface + ") and no renderer (" +
+               sdl_reason() + ")");
+        }
       }
-      scaled_texture_ = true;
+      scaled_here_ = true;
     }
   }
   SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
@@ -156,6 +161,8 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
 }
 
 SdlDisplay::~SdlDisplay() {
+  // Its buffers go before the window's surface does.
+  wayland_.reset();
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -201,7 +208,8 @@ bool SdlDisplay::minimised() const {
 }
 
 bool SdlDisplay::differs_from_shown(const Screen& screen) const {
-  return stale_ || screen.pixels() != shown_pixels_ || screen.palette() != shown_palette_;
+  return stale_ || unsent_ || screen.pixels() != shown_pixels_ ||
+         screen.palette() != shown_palette_;
 }
 
 PictureRect SdlDisplay::fit(int width, int height) const {
@@ -209,10 +217,9 @@ PictureRect SdlDisplay::fit(int width, int height) const {
 }
 
 void SdlDisplay::present(const Screen& screen) {
-  if (renderer_ == nullptr || scaled_texture_) {
+  if (renderer_ == nullptr || scaled_here_) {
     // Without a surface (a window being remade) nothing is shown; the next change draws all.
-    const bool drawn =
-        scaled_texture_ ? present_scaled_texture(screen) : present_to_surface(screen);
+    const bool drawn = scaled_here_ ? present_scaled(screen) : present_to_surface(screen);
     if (!drawn) stale_ = true;
     return;
   }
@@ -367,23 +374,28 @@ bool SdlDisplay::present_to_surface(const Screen& screen) {
   return true;
 }
 
-bool SdlDisplay::present_scaled_texture(const Screen& screen) {
+bool SdlDisplay::present_scaled(const Screen& screen) {
   int width = 0;
   int height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+  if (wayland_) {
+    SDL_GetWindowSize(window_, &width, &height);
+  } else if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     return false;
   }
-  const bool resized = texture_ == nullptr || width != scaled_width_ || height != scaled_height_;
+  if (width <= 0 || height <= 0) return false;
+  const bool resized = width != scaled_width_ || height != scaled_height_;
   if (resized) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     scaled_width_ = 0;
     scaled_height_ = 0;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    if (texture_ == nullptr) return false;
-    // Copied 1:1 and opaque: no blending, no filtering.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (!wayland_) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+      if (texture_ == nullptr) return false;
+      // Copied 1:1 and opaque: no blending, no filtering.
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
     scaled_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     scaled_width_ = width;
     scaled_height_ = height;
@@ -401,15 +413,24 @@ bool SdlDisplay::present_scaled_texture(const Screen& screen) {
   const PixelTarget target{scaled_.data(), width, width, height};
   for (const PictureRect& area : areas) {
     scale_picture(screen.pixels(), colours, filter(), placed, area, target);
+  }
+  shown(screen);
+  // The compositor may still hold both buffers: these changes go with the next showing.
+  unsent_ = wayland_ ? !wayland_->show(scaled_.data(), width, height, areas)
+                     : !show_scaled_texture(areas);
+  return true;
+}
+
+bool SdlDisplay::show_scaled_texture(const std::vector<PictureRect>& areas) {
+  for (const PictureRect& area : areas) {
     const SDL_Rect rect{area.x, area.y, area.width, area.height};
     const std::uint32_t* first =
-        scaled_.data() + static_cast<std::ptrdiff_t>(area.y) * width + area.x;
-    if (SDL_UpdateTexture(texture_, &rect, first, width * 4) != 0) return false;
+        scaled_.data() + static_cast<std::ptrdiff_t>(area.y) * scaled_width_ + area.x;
+    if (SDL_UpdateTexture(texture_, &rect, first, scaled_width_ * 4) != 0) return false;
   }
   // The texture covers the window: its last frame's content is never needed.
   if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) return false;
   SDL_RenderPresent(renderer_);
-  shown(screen);
   return true;
 }
 

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "hosts/common/display_settings.h"
 #include "hosts/common/picture_scaler.h"
+#include "hosts/sdl/wayland_canvas.h"
 #include "runtime/screen.h"
 
 namespace framberg {
@@ -25,8 +27,8 @@ void check_display();
 // GPU an SDL renderer draws it; without one the picture is scaled here into the window's surface
 // and only the parts that changed are sent, so no GL library (a software renderer) is loaded.
 // A display with no window surface of its own (Wayland without a GPU) gets the picture scaled
-// here too, into a texture of the window's size that takes only the parts that changed and is
-// shown 1:1 by whatever renderer SDL has there.
+// here too, and only the parts that changed go to the compositor's shared memory (or, where that
+// cannot be had, to a texture of the window's size that SDL's renderer shows 1:1).
 class SdlDisplay {
  public:
   // Opens the window; throws GameStop if there is no display (start_video) or with SDL's
@@ -67,9 +69,12 @@ class SdlDisplay {
   // window when it is stale, resized or the palette changed. Returns false if there is no
   // surface to draw into.
   bool present_to_surface(const Screen& screen);
-  // The screen scaled here into the window-sized texture, only what changed unless the window is
-  // stale, resized or the palette changed, and shown. Returns false if nothing could be drawn.
-  bool present_scaled_texture(const Screen& screen);
+  // The screen scaled here into a copy of the window's pixels, only what changed unless the
+  // window is stale, resized or the palette changed, and shown through the Wayland canvas or the
+  // window-sized texture. Returns false if nothing could be drawn.
+  bool present_scaled(const Screen& screen);
+  // The copy's changed areas into the texture, and the texture shown 1:1.
+  bool show_scaled_texture(const std::vector<PictureRect>& areas);
   // What to draw again of a target of this size: all of it, or what the screen changed since the
   // shown one, scaled.
   std::vector<PictureRect> areas_to_draw(const Screen& screen, bool whole, PictureFilter filter,
@@ -106,9 +111,12 @@ class SdlDisplay {
   int drawn_width_ = 0;
   int drawn_height_ = 0;
   SDL_Surface* staging_ = nullptr;
-  // The scaled-texture path: texture_ is then the window's size, and the picture is scaled into
-  // this copy of it first.
-  bool scaled_texture_ = false;
+  // The picture scaled here where the window has no surface: into this copy of the window's
+  // pixels, which goes to the compositor's shared memory (wayland_) or to texture_, then the
+  // window's size. Unsent when the compositor still held both buffers.
+  bool scaled_here_ = false;
+  std::unique_ptr<WaylandCanvas> wayland_;
+  bool unsent_ = false;
   std::vector<std::uint32_t> scaled_;
   int scaled_width_ = 0;
   int scaled_height_ = 0;
