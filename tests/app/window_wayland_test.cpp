@@ -177,6 +177,7 @@ TEST_P(WindowWaylandTest, ShowsTheMakersMarkAsTheHeadlessGameDrawsIt) {
   EXPECT_TRUE(shown) << "the window shows " << test::describe_differences(last_seen, *mark)
                      << "; the game said: " << test::file_bytes(log);
   EXPECT_TRUE(game.running()) << test::file_bytes(log);
+  EXPECT_FALSE(test::has_sanitizer_report(test::file_bytes(log))) << test::file_bytes(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowWaylandTest,
