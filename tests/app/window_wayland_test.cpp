@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/child_outcome.h"
@@ -132,6 +133,33 @@ class WindowWaylandTest : public ::testing::TestWithParam<Driver> {
     }
   }
 
+  // Starts the game as the ordinary user in a data folder of its own, on this driver, with
+  // `environment` added.
+  std::unique_ptr<test::ChildProcess> start_game(
+      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    const fs::path data = dir_.path() / "data";
+    EXPECT_TRUE(make_own_folder(data));
+    test::ChildProcess::Options options;
+    options.folder = data.string();
+    options.environment = {{"XDG_RUNTIME_DIR", sway_->runtime().string()},
+                           {"WAYLAND_DISPLAY", sway_->socket()},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", (data / "config").string()},
+                           {"HOME", data.string()},
+                           {"ASAN_OPTIONS", test::without_leak_checks()}};
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+    options.unset = {"DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
+                     "SDL_FRAMEBUFFER_ACCELERATION"};
+    if (*GetParam().videodriver != '\0') {
+      options.environment.emplace_back("SDL_VIDEODRIVER", GetParam().videodriver);
+    }
+    options.output = log_path().string();
+    return std::make_unique<test::ChildProcess>(
+        as_ordinary_user({test::framberg_binary(), "--data-dir", data.string()}), options);
+  }
+  fs::path log_path() const { return dir_.path() / "framberg.log"; }
+  std::string log() const { return test::file_bytes(log_path()); }
+
   test::TemporaryDirectory dir_;
   std::unique_ptr<HeadlessSway> sway_;
 };
@@ -143,31 +171,12 @@ TEST_P(WindowWaylandTest, ShowsTheMakersMarkAsTheHeadlessGameDrawsIt) {
   ASSERT_EQ(reference.status(), 0) << reference.log();
   const std::optional<test::Picture> mark = reference.shot("mark");
   ASSERT_TRUE(mark);
-
-  const fs::path data = dir_.path() / "data";
-  ASSERT_TRUE(make_own_folder(data));
-  test::ChildProcess::Options options;
-  options.folder = data.string();
-  options.environment = {{"XDG_RUNTIME_DIR", sway_->runtime().string()},
-                         {"WAYLAND_DISPLAY", sway_->socket()},
-                         {"SDL_AUDIODRIVER", "dummy"},
-                         {"XDG_CONFIG_HOME", (data / "config").string()},
-                         {"HOME", data.string()},
-                         {"ASAN_OPTIONS", test::without_leak_checks()}};
-  options.unset = {"DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
-                   "SDL_FRAMEBUFFER_ACCELERATION"};
-  if (*GetParam().videodriver != '\0') {
-    options.environment.emplace_back("SDL_VIDEODRIVER", GetParam().videodriver);
-  }
-  const fs::path log = dir_.path() / "framberg.log";
-  options.output = log.string();
-  test::ChildProcess game(as_ordinary_user({test::framberg_binary(), "--data-dir", data.string()}),
-                          options);
+  const std::unique_ptr<test::ChildProcess> game = start_game();
 
   test::Picture last_seen;
   bool shown = false;
   for (const auto until = std::chrono::steady_clock::now() + 30s;
-       !shown && game.running() && std::chrono::steady_clock::now() < until;) {
+       !shown && game->running() && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(100ms);
     const std::optional<test::Picture> picture = test::window_picture(sway_->shoot());
     if (!picture) continue;
@@ -175,9 +184,24 @@ TEST_P(WindowWaylandTest, ShowsTheMakersMarkAsTheHeadlessGameDrawsIt) {
     shown = last_seen == *mark;
   }
   EXPECT_TRUE(shown) << "the window shows " << test::describe_differences(last_seen, *mark)
-                     << "; the game said: " << test::file_bytes(log);
-  EXPECT_TRUE(game.running()) << test::file_bytes(log);
-  EXPECT_FALSE(test::has_sanitizer_report(test::file_bytes(log))) << test::file_bytes(log);
+                     << "; the game said: " << log();
+  EXPECT_TRUE(game->running()) << log();
+  EXPECT_FALSE(test::has_sanitizer_report(log())) << log();
+}
+
+// A window SDL cannot make (its EGL library missing, which SDL 2.26 loads for every Wayland
+// window): one line says so and why, and the game ends with status 1.
+TEST_P(WindowWaylandTest, AWindowThatCannotBeMadeSaysWhyOnce) {
+  const std::unique_ptr<test::ChildProcess> game =
+      start_game({{"SDL_VIDEO_EGL_DRIVER", (dir_.path() / "missing" / "libEGL.so.1").string()}});
+  EXPECT_EQ(game->wait_for_exit(30s), 1) << log();
+  const std::string said = log();
+  const std::size_t at = said.find("No window");
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string line = said.substr(at, said.find('\n', at) - at);
+  // A reason after the colon, never an empty one.
+  EXPECT_GT(line.size(), line.find(": ") + 2) << said;
+  EXPECT_EQ(said.find("No window", at + 1), std::string::npos) << "said twice: " << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowWaylandTest,
