@@ -13,21 +13,12 @@ set(FRAMBERG_APP_ID io.github.framberg_leapers.framberg)
 # The day of this version's release, for the metainfo and the Debian changelog.
 set(FRAMBERG_RELEASE_DATE 2026-12-25)
 
-add_executable(framberg-render-icon tools/render_icon.cpp)
-target_link_libraries(framberg-render-icon PRIVATE framberg_scene framberg_hosts_common)
+include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 
 # The figure is 16 screen pixels square; each size is a whole multiple of it.
 set(FRAMBERG_ICON_SIZES 16 32 64 128)
-set(FRAMBERG_ICONS)
-foreach(size IN LISTS FRAMBERG_ICON_SIZES)
-  set(icon ${PROJECT_BINARY_DIR}/icons/${size}x${size}/framberg-leapers.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
-    COMMAND framberg-render-icon ${icon} ${size}
-    DEPENDS framberg-render-icon
-    COMMENT "Drawing the ${size}x${size} icon")
-  list(APPEND FRAMBERG_ICONS ${icon})
-endforeach()
+framberg_draw_icons(FRAMBERG_ICONS ${PROJECT_BINARY_DIR}/icons/@SIZE@x@SIZE@/framberg-leapers.png
+  ${FRAMBERG_ICON_SIZES})
 add_custom_target(framberg-icons ALL DEPENDS ${FRAMBERG_ICONS})
 
 if(TARGET app_tests)

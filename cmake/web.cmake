@@ -15,11 +15,11 @@ set_target_properties(framberg-web PROPERTIES OUTPUT_NAME framberg RUNTIME_OUTPU
 # The game's waits yield to the browser (Asyncify); the profiles live in IndexedDB. The functions
 # the page calls are exported by their EMSCRIPTEN_KEEPALIVE (hosts/web/page_contract.h).
 target_link_options(framberg-web PRIVATE
-  -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]")
 # The page's JavaScript, a file a concern, runs before the game's in this order; the contract,
 # last, puts the parts together. A change to any of them links the page again.
-foreach(part bar clock keys picture sound storage sessions test_hooks contract)
+foreach(part needs bar clock keys picture sound storage sessions touch test_hooks offline contract)
   set(script ${PROJECT_SOURCE_DIR}/web/page/${part}.js)
   target_link_options(framberg-web PRIVATE "SHELL:--pre-js ${script}")
   set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${script})
@@ -42,3 +42,38 @@ set_target_properties(framberg-tones PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRE
 foreach(file index.html tones.worklet.js)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${FRAMBERG_SITE}/${file} COPYONLY)
 endforeach()
+
+# Installing the page and playing it without a network: the manifest with the game's icon, and
+# the worker that keeps the files of the first load, whose cache is named after them.
+include(${PROJECT_SOURCE_DIR}/cmake/icons.cmake)
+set(FRAMBERG_SITE_ICON_SIZES 192 512)
+framberg_draw_icons(FRAMBERG_SITE_ICONS ${FRAMBERG_SITE}/icons/framberg-leapers-@SIZE@.png
+  ${FRAMBERG_SITE_ICON_SIZES})
+set(FRAMBERG_MANIFEST_ICONS)
+foreach(size IN LISTS FRAMBERG_SITE_ICON_SIZES)
+  if(FRAMBERG_MANIFEST_ICONS)
+    string(APPEND FRAMBERG_MANIFEST_ICONS ", ")
+  endif()
+  string(APPEND FRAMBERG_MANIFEST_ICONS "{\"src\": \"icons/framberg-leapers-${size}.png\", "
+    "\"sizes\": \"${size}x${size}\", \"type\": \"image/png\"}")
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${FRAMBERG_SITE}/manifest.webmanifest
+  @ONLY)
+
+set(FRAMBERG_SITE_FILES index.html framberg.js framberg.wasm tones.worklet.js framberg-tones.wasm
+  manifest.webmanifest)
+# The programs' files are their targets' (framberg.wasm comes with framberg.js), the others are
+# copied at configure time.
+set(worker_inputs)
+foreach(name IN LISTS FRAMBERG_SITE_FILES)
+  if(NOT name MATCHES "^framberg")
+    list(APPEND worker_inputs ${FRAMBERG_SITE}/${name})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${FRAMBERG_SITE}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${FRAMBERG_SITE} "-DFILES=${FRAMBERG_SITE_FILES}"
+    -DWORKER=${PROJECT_SOURCE_DIR}/web/service-worker.js -P ${PROJECT_SOURCE_DIR}/cmake/site_worker.cmake
+  DEPENDS framberg-web framberg-tones ${worker_inputs} ${PROJECT_SOURCE_DIR}/web/service-worker.js
+    ${PROJECT_SOURCE_DIR}/cmake/site_worker.cmake
+  COMMENT "Naming the site's cache after its files" VERBATIM)
+add_custom_target(framberg-site ALL DEPENDS ${FRAMBERG_SITE}/service-worker.js ${FRAMBERG_SITE_ICONS})

@@ -1,6 +1,5 @@
-// framberg-render-icon: draws the jumper in its crouch at the top of the in-run, as the player
-// sees it before the start, with the game's own drawing code, and writes that corner of the
-// screen, scaled up, as the desktop icon.
+// framberg-render-icon: writes the game's icon (app/game_icon.h, the picture the window shows
+// too) at one size, as the desktop icon.
 //
 //   framberg-render-icon OUTPUT.png SIZE    (SIZE a multiple of 16, at most 1024)
 //
@@ -14,22 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/display_colour.h"
-#include "runtime/screen.h"
-#include "scene/hill.h"
-#include "scene/jumper_figure.h"
+#include "app/game_icon.h"
 
 namespace {
 
-constexpr float kSky = 53;
-constexpr float kSuit = 40;  // the first player's red
-constexpr float kBib = 44;   // the leader's yellow
-constexpr float kHill = 1;   // its in-run is orange
-
-// The square of screen pixels around the start figure and the top of the in-run below it.
-constexpr int kCropLeft = 1;
-constexpr int kCropTop = 54;
-constexpr int kCropSide = 16;
 constexpr int kLargestSize = 1024;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -86,18 +73,17 @@ Bytes zlib_stored(const Bytes& raw) {
   return out;
 }
 
-// An 8-bit RGB PNG of the crop, each screen pixel a scale × scale block.
-Bytes encode_png(const framberg::Screen& screen, int scale) {
-  const int side = kCropSide * scale;
+// An 8-bit RGB PNG of the icon; its pixels are opaque.
+Bytes encode_png(const framberg::WindowIcon& icon) {
+  const int side = icon.side;
   Bytes raw;
   for (int y = 0; y < side; ++y) {
     raw.push_back(0);  // filter type: none
     for (int x = 0; x < side; ++x) {
-      const int colour = screen.read_pixel(kCropLeft + x / scale, kCropTop + y / scale);
-      const framberg::PaletteEntry& rgb = screen.palette()[static_cast<std::size_t>(colour)];
+      const std::uint32_t argb = icon.pixels[static_cast<std::size_t>(y * side + x)];
       raw.insert(raw.end(),
-                 {framberg::eight_bit_intensity(rgb.red), framberg::eight_bit_intensity(rgb.green),
-                  framberg::eight_bit_intensity(rgb.blue)});
+                 {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                  static_cast<std::uint8_t>(argb)});
     }
   }
   Bytes header;
@@ -116,17 +102,12 @@ Bytes encode_png(const framberg::Screen& screen, int scale) {
 
 int main(int argc, char** argv) {
   const int size = argc == 3 ? std::atoi(argv[2]) : 0;
-  if (size <= 0 || size > kLargestSize || size % kCropSide != 0) {
-    std::cerr << "usage: framberg-render-icon OUTPUT.png SIZE (a multiple of " << kCropSide
-              << ", at most " << kLargestSize << ")\n";
+  if (size <= 0 || size > kLargestSize || size % framberg::kIconScreenSide != 0) {
+    std::cerr << "usage: framberg-render-icon OUTPUT.png SIZE (a multiple of "
+              << framberg::kIconScreenSide << ", at most " << kLargestSize << ")\n";
     return 2;
   }
-  framberg::Screen screen;
-  screen.fill_box(0, 0, framberg::kScreenWidth - 1, framberg::kScreenHeight - 1, kSky);
-  framberg::draw_hill_scenery(screen, kHill);
-  framberg::draw_start_figure(screen, 0, 0, kSuit, kBib);
-
-  const Bytes png = encode_png(screen, size / kCropSide);
+  const Bytes png = encode_png(framberg::game_icon(size));
   std::ofstream file(argv[1], std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!file) {

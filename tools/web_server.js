@@ -1,10 +1,11 @@
 // A plain static server for the web game's site: the files as they are (gzipped for a browser
-// that takes it), to GET and HEAD only, nothing else. Used by tools/web.sh to serve the page on
-// 127.0.0.1 and by the browser test.
+// that takes it, 304 for one that holds the file already), to GET and HEAD only, nothing else.
+// Used by tools/web.sh to serve the page on 127.0.0.1 and by the browser test.
 //
 //   node web_server.js SITE_DIR [PORT]     serves until stopped, printing the page's address
 "use strict";
 
+const crypto = require("crypto");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
@@ -15,6 +16,8 @@ const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
 // A site of files is only read.
 const methods = ["GET", "HEAD"];
@@ -41,6 +44,15 @@ function takesGzip(request) {
   });
 }
 
+// Whether the browser holds the file already: If-None-Match names its tag (or is *), compared
+// weakly, as the tag is the file's and not its gzipped form's.
+function unchanged(request, tag) {
+  const weak = (value) => value.trim().replace(/^W\//, "");
+  return (request.headers["if-none-match"] || "")
+    .split(",")
+    .some((value) => value.trim() === "*" || weak(value) === weak(tag));
+}
+
 function end(response, status, headers = {}) {
   response.writeHead(status, headers);
   response.end();
@@ -60,8 +72,13 @@ async function answer(root, request, response) {
   } catch {
     return end(response, 404);
   }
+  // A browser, or the page's worker keeping the site, asks again with the tag and gets the file
+  // only if it changed.
+  const tag = `W/"${crypto.createHash("sha256").update(data).digest("hex").slice(0, 32)}"`;
+  if (unchanged(request, tag)) return end(response, 304, { ETag: tag, Vary: "Accept-Encoding" });
   const headers = {
     "Content-Type": types[path.extname(file)] || "application/octet-stream",
+    ETag: tag,
     Vary: "Accept-Encoding",
   };
   if (takesGzip(request)) {

@@ -17,9 +17,11 @@
 #include "app/data_folder.h"
 #include "app/framberg_options.h"
 #include "app/framberg_settings.h"
+#include "app/game_icon.h"
 #include "app/headless/run_logs.h"
 #include "app/headless/same_file.h"
 #include "app/session_files.h"
+#include "app/stop_notice.h"
 #include "hosts/common/display_settings.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/sdl/sdl_display.h"
@@ -35,6 +37,11 @@ namespace {
 // After a stop the message stays on the screen this long, or until a key is pressed.
 constexpr std::int64_t kStopMessageNs = 5'000'000'000;
 
+// The window's icon: one of the package's sizes, as large as a desktop's list of windows shows.
+constexpr int kWindowIconSide = 64;
+
+void report(const std::string& text) { std::cerr << framberg::program_lines("framberg", text); }
+
 // A stop before the window opened (a broken profile) opens it to show the message: started from
 // the desktop, the game has no terminal where standard error would be read.
 void show_stop(framberg::SdlHost& host, framberg::Services& services, const std::string& message) {
@@ -43,7 +50,7 @@ void show_stop(framberg::SdlHost& host, framberg::Services& services, const std:
       services.open_screen();
     } catch (const framberg::GameStop& no_window) {
       // The stop may be the window's own failure, already reported: said once.
-      if (message != no_window.what()) std::cerr << framberg::stop_report(no_window) << '\n';
+      if (message != no_window.what()) report(framberg::stop_report(no_window));
       return;
     }
   }
@@ -144,6 +151,7 @@ int main(int argc, char** argv) {
     framberg::SdlHost host(settings, [&kept](const auto& start, const auto& now) {
       framberg::keep_settings(kept, start, now);
     });
+    host.set_icon(framberg::game_icon(kWindowIconSide));
     if (record || playback) {
       std::optional<framberg::SessionRecorder> recorder;
       if (record) {
@@ -169,16 +177,20 @@ int main(int argc, char** argv) {
       make_data_folder(folder);
       framberg::run_game(services);
     } catch (const framberg::GameStop& stop) {
-      std::cerr << framberg::stop_report(stop) << '\n';
+      const framberg::StopNotice notice = framberg::stop_notice(stop, folder.value_or(""));
+      report(notice.text);
       try {
         show_stop(host, services, stop.what());
       } catch (const framberg::QuitRequested&) {
         // Closing the window only ends the message early.
       }
+      // The game's own words, then what the player can do about them where they will see it:
+      // started from the desktop, nobody reads standard error.
+      if (notice.for_the_desktop) host.show_message(framberg::kStopNoticeTitle, notice.text);
       status = 1;
     }
   } catch (const framberg::GameStop& stop) {
-    std::cerr << framberg::stop_report(stop) << '\n';
+    report(framberg::stop_report(stop));
     status = 1;
   } catch (const framberg::QuitRequested&) {
   }

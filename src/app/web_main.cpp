@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +28,13 @@ namespace {
 framberg::WebHost* g_host = nullptr;
 
 constexpr const char* kDataFolder = "/data";
+
+// A line on the browser's console. Through stdio rather than std::cerr: the streams would bring
+// the whole of the C++ locales into the page's download.
+void console_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+}
 
 // What the page's test hooks read: every print, with the page's time of it; the session as a key
 // script, recorded as it goes; the game's and the page's time of each key it delivered.
@@ -62,7 +69,7 @@ std::optional<framberg::TimeOfDay> clock_parameter() {
   if (!clock) {
     const std::string message = "?clock= needs HH:MM:SS.hh, not " + framberg::escape_field(text) +
                                 "; the real time of day seeds the game";
-    std::cerr << "framberg: " << message << '\n';
+    console_line("framberg: " + message);
     page_clock_refused(message.c_str());
   }
   return clock;
@@ -147,8 +154,8 @@ EMSCRIPTEN_KEEPALIVE double framberg_script_limit() {
 }
 
 int main() {
-  // The profiles live in the browser's storage, mounted here by the page.
-  if (::access(kDataFolder, X_OK) != 0) std::cerr << "framberg: no storage for the profiles\n";
+  // The profiles live in memory here, read from the browser's storage and kept there by the page.
+  if (::access(kDataFolder, X_OK) != 0) console_line("framberg: no storage for the profiles");
   const std::optional<framberg::TimeOfDay> clock = clock_parameter();
   framberg::WebHost host(clock);
   g_host = &host;
@@ -176,7 +183,7 @@ int main() {
   try {
     framberg::run_game(services);
   } catch (const framberg::GameStop& stop) {
-    std::cerr << framberg::stop_report(stop) << '\n';
+    console_line(framberg::stop_report(stop));
     host.silence_sound();
     // As the other hosts do: the message below the last picture, and beside it on the page.
     if (host.display_open()) {

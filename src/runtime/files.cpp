@@ -28,14 +28,6 @@ namespace {
 // A profile line is a few dozen bytes; reading stops here so that a huge file costs nothing.
 constexpr std::size_t kMaxLineBytes = 1 << 20;
 
-constexpr const char* kFileNotFound = "File not found";
-constexpr const char* kPathNotFound = "Path not found";
-constexpr const char* kAccessError = "Path/File access error";
-constexpr const char* kPermissionDenied = "Permission denied";
-constexpr const char* kDiskFull = "Disk full";
-constexpr const char* kDeviceError = "Device I/O error";
-constexpr const char* kPastEnd = "Input past end of file";
-
 // A save's temporary file is "name1.dat.Xk3f9QzA.tmp": eight letters drawn at random, so that no
 // two saves, of one program or of several, share one.
 constexpr std::size_t kTemporaryLetters = kMostFreshLetters;

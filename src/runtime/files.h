@@ -8,6 +8,15 @@
 
 namespace framberg {
 
+// The messages a stop of the file service carries, its subject the file or folder concerned.
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kPathNotFound = "Path not found";
+inline constexpr const char* kAccessError = "Path/File access error";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+inline constexpr const char* kDiskFull = "Disk full";
+inline constexpr const char* kDeviceError = "Device I/O error";
+inline constexpr const char* kPastEnd = "Input past end of file";
+
 // One file of a set of folders: its name below the root and its text.
 struct FolderSetFile {
   std::string_view name;

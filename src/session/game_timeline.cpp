@@ -5,7 +5,7 @@
 namespace framberg {
 
 void GameTimeline::keep_up(std::int64_t real_ns) noexcept {
-  offset_ns_ = std::max(offset_ns_, real_ns - now_ns());
+  offset_ns_ = std::max(offset_ns_, real_ns - now_ns() - catch_up_ns_);
 }
 
 std::int64_t GameTimeline::wait_end(std::int64_t t_ns, std::int64_t real_ns) noexcept {

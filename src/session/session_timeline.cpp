@@ -4,9 +4,8 @@
 
 namespace framberg {
 
-SessionTimeline::SessionTimeline(SessionKeys keys, std::int64_t real_ns) : keys_(std::move(keys)) {
-  timeline_.keep_up(real_ns);
-}
+SessionTimeline::SessionTimeline(SessionKeys keys, std::int64_t real_ns, std::int64_t catch_up_ns)
+    : timeline_(real_ns, catch_up_ns), keys_(std::move(keys)) {}
 
 std::int64_t SessionTimeline::now_ns() {
   timeline_.touch();
@@ -35,7 +34,8 @@ TimeOfDay SessionTimeline::time_of_day(const std::function<TimeOfDay()>& real) {
 
 SoundItem SessionTimeline::on_real_clock(const SoundItem& item, std::int64_t real_ns) {
   timeline_.touch();
-  // Placed as the next wait will fall: the game's time as late on the real clock as it now is.
+  // Placed as the next wait will fall: behind the real clock by the catch-up at most, which the
+  // sound's lead takes in.
   timeline_.keep_up(real_ns);
   const std::int64_t offset = timeline_.offset_ns();
   return {item.start_ns + offset, item.end_ns + offset, item.frequency};

@@ -19,7 +19,8 @@ namespace framberg {
 // from its own members of the same name, handing in its real clock.
 class SessionTimeline {
  public:
-  SessionTimeline(SessionKeys keys, std::int64_t real_ns);
+  // The game's time 0 at real_ns; catch_up_ns as GameTimeline takes it.
+  SessionTimeline(SessionKeys keys, std::int64_t real_ns, std::int64_t catch_up_ns);
 
   // The game reads its clock: a call of the game, as every other.
   std::int64_t now_ns();

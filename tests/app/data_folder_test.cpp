@@ -172,7 +172,8 @@ TEST_F(WindowDataFolderTest, MakesTheDataFolderAndKeepsTheProfilesThere) {
   }
 }
 
-// A data folder that cannot be made is a stop, naming the folder on standard error.
+// A data folder that cannot be made is a stop, naming the folder on standard error after the
+// program's name.
 TEST_F(WindowDataFolderTest, AFolderThatCannotBeMadeStopsTheGame) {
   put_file_bytes(dir.path() / "a file", "");
   const fs::path folder = dir.path() / "a file/profiles";
@@ -180,7 +181,9 @@ TEST_F(WindowDataFolderTest, AFolderThatCannotBeMadeStopsTheGame) {
       run_in(dir.path(), "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 " +
                              quoted(framberg_binary()) + " --data-dir " + quoted(folder.string()));
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_TRUE(run.err.starts_with(folder.string() + ": Cannot use the data folder: ")) << run.err;
+  EXPECT_TRUE(
+      run.err.starts_with("framberg: " + folder.string() + ": Cannot use the data folder: "))
+      << run.err;
 }
 
 }  // namespace

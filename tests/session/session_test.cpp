@@ -151,6 +151,41 @@ INSTANTIATE_TEST_SUITE_P(Hosts, RealClockSessionTest,
                                          HostPacing{"Page", kPagePacing}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SessionTest, AWaitThatEndsLateIsMadeUpByTheNextOnesUpToTheHostsCatchUp) {
+  // A run of 20.6 ms frames on a host whose every sleep ends `late_ns` late, as a browser timer
+  // does: within the catch-up the lateness does not add up over the run, beyond it only the
+  // catch-up is made up.
+  constexpr int kFrames = 50;
+  constexpr std::int64_t kFrameNs = 20'600'000;
+  const Pacing no_catch_up{kPagePacing.idle_rest_ns, kPagePacing.wait_slice_ns, 0, 0};
+  const struct {
+    const char* what;
+    Pacing pacing;
+    std::int64_t late_ns;
+    std::int64_t last_wait_late_ns;
+  } cases[] = {
+      {"no catch-up: each late end shifts the rest", no_catch_up, ms(3), kFrames * ms(3)},
+      {"the page, late within its catch-up", kPagePacing, ms(3), ms(3)},
+      {"the page, later than its catch-up", kPagePacing, ms(10),
+       ms(10) + (kFrames - 1) * (ms(10) - kPagePacing.catch_up_ns)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FollowingHost host(SessionKeys(std::nullopt, std::nullopt), {}, kNoLimit, c.pacing);
+    host.sleeps_end_late_by(c.late_ns);
+    Services services(host, Files("."));
+    Host& game_host = host;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      const std::int64_t frame_ns = frame * kFrameNs;
+      game_host.wait_until(frame_ns);
+      // Never ahead of the real clock.
+      ASSERT_GE(host.real_clock_ns(), frame_ns);
+    }
+    EXPECT_EQ(host.real_clock_ns() - kFrames * kFrameNs, c.last_wait_late_ns);
+    EXPECT_EQ(host.session_ns(), kFrames * kFrameNs);
+  }
+}
+
 TEST(SessionTest, TheRecorderWritesWaitsToTheNanosecondAndNamesEveryKey) {
   std::string text;
   SessionRecorder recorder([&text](std::string_view line) { text += line; });

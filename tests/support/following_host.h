@@ -44,6 +44,8 @@ class FollowingHost : public RealClockHost {
     });
   }
 
+  // From now on a sleep ends this late instead of kLateWaitNs (a browser timer: milliseconds).
+  void sleeps_end_late_by(std::int64_t late_ns) { late_wait_ns_ = late_ns; }
   std::int64_t real_clock_ns() const { return real_ns_; }
   const std::vector<PrintRecord>& prints() const { return prints_; }
   int pictures() const { return pictures_; }
@@ -52,7 +54,7 @@ class FollowingHost : public RealClockHost {
  private:
   std::int64_t real_ns() override { return real_ns_; }
   void sleep_until(std::int64_t real_ns) override {
-    move_real(std::max(real_ns_, real_ns) + kLateWaitNs);
+    move_real(std::max(real_ns_, real_ns) + late_wait_ns_);
   }
   void spin_until(std::int64_t real_ns) override { move_real(std::max(real_ns_, real_ns)); }
   void rest_until(std::int64_t real_ns) override {
@@ -95,6 +97,7 @@ class FollowingHost : public RealClockHost {
   std::int64_t real_ns_ = 0;
   std::vector<LivePress> live_;
   std::int64_t until_real_ns_;
+  std::int64_t late_wait_ns_ = kLateWaitNs;
   std::size_t next_live_ = 0;
   bool shown_ = false;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_pixels_{};

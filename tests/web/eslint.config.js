@@ -8,7 +8,6 @@ const globals = require("globals");
 const emscriptenRuntime = {
   Module: "writable",
   FS: "readonly",
-  IDBFS: "readonly",
   HEAPU8: "readonly",
   HEAP32: "readonly",
   UTF8ToString: "readonly",
@@ -41,6 +40,10 @@ module.exports = [
         },
       ],
     },
+  },
+  {
+    files: ["web/service-worker.js"],
+    languageOptions: { ...language, globals: globals.serviceworker },
   },
   {
     files: ["web/tones.worklet.js"],

@@ -162,8 +162,23 @@ async function pollUntil(condition, what, timeoutMs = 30000) {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const launchChromium = () =>
-  chromium.launch({ executablePath: process.env.FRAMBERG_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
+const chromiumOptions = { executablePath: process.env.FRAMBERG_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] };
+const launchChromium = () => chromium.launch(chromiumOptions);
+// A browser with a profile of its own in the folder, not an incognito one: what an installed page needs.
+const launchChromiumProfile = (folder, options) => chromium.launchPersistentContext(folder, { ...chromiumOptions, ...options });
+
+// The files of the page's first load: those its worker keeps, named in it at build time, and the
+// worker itself.
+function firstLoadFiles(site) {
+  const worker = fs.readFileSync(path.join(site, "service-worker.js"), "utf8");
+  const kept = /"((?:[^\s="]+=[0-9a-f]{64} ?)+)"/.exec(worker);
+  assert.ok(kept, "the worker names the files it keeps");
+  return [...kept[1].trim().split(" ").map((entry) => entry.split("=")[0]), "service-worker.js"];
+}
+
+// The bytes of the first load, each file gzipped as a server would.
+const firstLoadGzipped = (site) =>
+  firstLoadFiles(site).reduce((sum, file) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length, 0);
 
 // The summary line and the exit status; a failure outside the checks counts as one more.
 function finish() {
@@ -179,4 +194,5 @@ function failedOutside(error) {
 module.exports = {
   CLOCK, check, figure, kToTheTitle, parseTranscript, distances, readBmp, readPng, sameScreen,
   runNative, runNativeWith, upToPage, withShots, pollUntil, pause, serve, launchChromium, finish, failedOutside,
+  firstLoadFiles, firstLoadGzipped, launchChromiumProfile,
 };

@@ -18,10 +18,10 @@ const assert = require("assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
 const {
   CLOCK, check, figure, kToTheTitle, parseTranscript, distances, readBmp, readPng, sameScreen,
   runNative, runNativeWith, upToPage, withShots, pollUntil, pause, serve, launchChromium, finish, failedOutside,
+  firstLoadGzipped,
 } = require("./page_harness.js");
 
 const [site, nativeHeadless] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -269,6 +269,11 @@ async function main() {
   await playPage.goto(`${url}?play=session.keys`);
   await pollUntil(async () => (await played(playPage)).state !== "loading", "the played page to load");
   const atStart = await played(playPage);
+  const playCdp = await player.newCDPSession(playPage);
+  await playCdp.send("Performance.enable");
+  const playTask = async () =>
+    (await playCdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const playTaskStart = await playTask();
   const playStart = Date.now();
   const playUntil = playStart + 120000;
   for (let i = 0; (await played(playPage)).playing && Date.now() < playUntil; i++) {
@@ -277,6 +282,7 @@ async function main() {
   }
   const afterPlay = await played(playPage);
   const playSeconds = (Date.now() - playStart) / 1000;
+  const playCpu = (await playTask() - playTaskStart) / playSeconds;
   const playedRows = await playTranscript();
   await check("a saved session plays in the page as it plays natively, deaf to the player", () => {
     assert.deepStrictEqual(playErrors, []);
@@ -396,15 +402,12 @@ async function main() {
   figure("wait overshoot mean / p99 (us)", `${(mean * 1000).toFixed(1)} / ${(overshoot[Math.floor(overshoot.length * 0.99)] * 1000).toFixed(1)}`);
   figure("main-thread CPU idling in the menu", `${(idleCpu * 100).toFixed(2)} %`);
   figure("main-thread CPU during the first run", `${(runCpu * 100).toFixed(2)} %`);
+  figure("main-thread CPU playing the saved session", `${(playCpu * 100).toFixed(2)} %`);
   const toneMs = fs.readFileSync(path.join(work, "out", "sound.tsv"), "utf8").split("\n").filter(Boolean)
     .map((line) => line.split("\t").map(Number)).filter(([s, e, f]) => f > 0 && e <= endAt).reduce((sum, [s, e]) => sum + e - s, 0);
   figure("audio samples played / tone time of the native sound log", `${samplesPlayed} / ${Math.round((toneMs / 1000) * sampleRate)} at ${sampleRate} Hz`);
   figure("page load to the mark's first picture", `${(firstPictureMs).toFixed(0)} ms`);
-  let gzipped = 0;
-  for (const file of ["index.html", "framberg.js", "framberg.wasm", "tones.worklet.js", "framberg-tones.wasm"]) {
-    gzipped += zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
-  }
-  figure("first load, gzipped", `${(gzipped / 1024).toFixed(1)} KiB`);
+  figure("first load, gzipped", `${(firstLoadGzipped(site) / 1024).toFixed(1)} KiB`);
 
   await browser.close();
   server.close();

@@ -1,6 +1,6 @@
-// The local web server (tools/web_server.js) on a site of two files: a request it cannot serve
+// The local web server (tools/web_server.js) on a site of a few files: a request it cannot serve
 // gets its status and the server goes on; only GET and HEAD are answered; every answer says
-// nosniff; a browser that takes gzip gets the file gzipped.
+// nosniff; a browser that holds the file gets 304; a browser that takes gzip gets the file gzipped.
 //
 //   node --test tests/web/web_server_test.js
 "use strict";
@@ -17,12 +17,21 @@ const { serve } = require("../../tools/web_server.js");
 const page = "<!DOCTYPE html><title>page</title>\n";
 const script = "console.log('the game');\n".repeat(100);
 
+// Each kind of file the site holds, with the type it is served as.
+const typed = {
+  "game.wasm": "application/wasm",
+  "manifest.webmanifest": "application/manifest+json",
+  "icon.png": "image/png",
+  "notes.keys": "application/octet-stream",
+};
+
 let server;
 let site;
 test.before(async () => {
   site = fs.mkdtempSync(path.join(os.tmpdir(), "framberg-site-"));
   fs.writeFileSync(path.join(site, "index.html"), page);
   fs.writeFileSync(path.join(site, "game.js"), script);
+  for (const name of Object.keys(typed)) fs.writeFileSync(path.join(site, name), "x");
   server = await serve(site);
 });
 test.after(() => {
@@ -88,6 +97,31 @@ test("GET gives the file and its type, HEAD the same headers alone", async () =>
   const head = await answered("HEAD", "/", 200);
   assert.strictEqual(head.body.length, 0);
   assert.strictEqual(head.headers["content-length"], got.headers["content-length"]);
+});
+
+test("each kind of file is served as its type", async () => {
+  for (const [name, type] of Object.entries(typed)) {
+    const got = await answered("GET", `/${name}`, 200);
+    assert.strictEqual(got.headers["content-type"], type, name);
+  }
+});
+
+test("a browser that holds the file gets 304 and no body, one with another tag the file", async () => {
+  const got = await answered("GET", "/game.js", 200);
+  const tag = got.headers.etag;
+  assert.match(tag, /^W\/"[0-9a-f]+"$/);
+  const asks = [
+    [tag, 304],
+    [`"x", ${tag.slice(2)}`, 304],
+    ["*", 304],
+    ['W/"another"', 200],
+  ];
+  for (const [ifNoneMatch, status] of asks) {
+    const again = await request("GET", "/game.js", { "If-None-Match": ifNoneMatch });
+    assert.strictEqual(again.status, status, ifNoneMatch);
+    assert.strictEqual(again.body.length, status === 304 ? 0 : script.length, ifNoneMatch);
+    assert.strictEqual(again.headers.etag, tag, ifNoneMatch);
+  }
 });
 
 test("a browser that takes gzip gets the file gzipped, another the file as it is", async () => {

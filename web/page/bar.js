@@ -1,6 +1,6 @@
 // The bar above the picture: what the page says of the game (loading, running, stopped, ended)
 // and of the session played, and for a moment what a host key changed; after it, what the page's
-// address asked for in vain.
+// address asked for in vain, and what became of the profiles' storage.
 /* exported frambergBar */
 function frambergBar() {
   "use strict";
@@ -10,11 +10,12 @@ function frambergBar() {
   const noticeMs = 1500;
   let said = "";
   let remarked = "";
+  let storage = "";
   let noticeTimer = null;
   let state = "loading";
   let message = "";
 
-  const standing = () => [said, remarked].filter(Boolean).join(" ");
+  const standing = () => [said, remarked, storage].filter(Boolean).join(" ");
 
   function say(text) {
     clearTimeout(noticeTimer);
@@ -26,6 +27,12 @@ function frambergBar() {
   // Stays for the page's life, whatever is said before or after it.
   function remark(text) {
     remarked = text;
+    status.textContent = standing();
+  }
+
+  // Stays until the storage says otherwise ("" for nothing to say).
+  function storageSays(text) {
+    storage = text;
     status.textContent = standing();
   }
 
@@ -42,6 +49,7 @@ function frambergBar() {
     say,
     notice,
     remark,
+    storage: storageSays,
     state: () => state,
     message: () => message,
     running() {

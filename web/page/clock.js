@@ -17,26 +17,19 @@ function frambergClock(parts) {
   };
   const nextWake = () => new Promise((resolve) => wakers.push(resolve));
 
-  // Browsers clamp chained timers to 4 ms and end them late, and those late ends would add up
-  // over a run: a timer only for the bulk of a wait, message-channel tasks for the last few
-  // milliseconds, and a spin through the last one and a half.
-  const channel = new MessageChannel();
-  let tasks = [];
-  channel.port1.onmessage = () => {
-    const due = tasks;
-    tasks = [];
-    due.forEach((resolve) => resolve());
-  };
-  const nextTask = () =>
-    new Promise((resolve) => {
-      tasks.push(resolve);
-      channel.port2.postMessage(0);
-    });
+  // A wait sleeps on one browser timer, to the first whole millisecond at or after its end, and
+  // wakes up to a few milliseconds late: the game's timeline takes that in, the next wait ends
+  // sooner (RealClockHost's catch-up), so nothing is spun. scheduler.postTask has no clamp;
+  // setTimeout clamps chained short timers to 4 ms, which only a wait that short feels.
   const timeout = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const sleep =
+    typeof scheduler !== "undefined" && typeof scheduler.postTask === "function"
+      ? (ms) => scheduler.postTask(() => {}, { delay: ms })
+      : timeout;
   const waitStats = { count: 0, overshootMs: [] };
 
   // The end of the wait in progress: the picture is not drawn in its last few milliseconds, so
-  // that drawing never makes a wait end late.
+  // that drawing does not make the wait end later still.
   let sleepingUntil = -Infinity;
 
   async function sleepUntil(targetMs) {
@@ -48,16 +41,7 @@ function frambergClock(parts) {
       }
       const left = targetMs - clockMs();
       if (left <= 0) break;
-      if (left > 6) {
-        await timeout(left - 5);
-      } else if (left > 1.5) {
-        await nextTask();
-      } else {
-        while (clockMs() < targetMs && hiddenSince === null) {
-          // The last moment of the wait, spun through.
-        }
-        if (hiddenSince === null) break;
-      }
+      await sleep(Math.ceil(left));
     }
     sleepingUntil = -Infinity;
     waitStats.count++;

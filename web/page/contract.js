@@ -4,7 +4,7 @@
 // checks at start that the page answers every call, and once the game has loaded, that the game
 // has every call the page makes.
 /* global frambergBar, frambergClock, frambergKeys, frambergPicture, frambergSound */
-/* global frambergStorage, frambergSessions, frambergTestHooks */
+/* global frambergStorage, frambergSessions, frambergTouch, frambergTestHooks */
 Module.page = (function () {
   "use strict";
 
@@ -58,6 +58,7 @@ Module.page = (function () {
   parts.sound = frambergSound(parts);
   parts.storage = frambergStorage(parts);
   parts.sessions = frambergSessions(parts);
+  parts.touch = frambergTouch(parts);
   frambergTestHooks(parts);
 
   const page = {};

@@ -2,7 +2,8 @@
 // into code page 437), the other keys by their names in the key scripts, and with a press on the
 // number row or the keypad the digit printed on its key, which the menus take whatever the
 // layout typed. The window's host keys change what is around the game and never reach it. Each
-// press waits for the game as one entry of src/hosts/web/page_keys.h.
+// press waits for the game as one entry of src/hosts/web/page_keys.h. The touch pad's presses and
+// the text its field receives come here too, as the keys they stand for.
 /* exported frambergKeys */
 function frambergKeys(parts) {
   "use strict";
@@ -81,6 +82,13 @@ function frambergKeys(parts) {
     }
   }
 
+  // A press waits for the game with the moment it was made, for the delay figures.
+  const delays = [];
+  function deliver(entry, pressedMs) {
+    keys.push({ entry, pressedMs, queuedMs: performance.now() });
+    parts.clock.wake();
+  }
+
   document.addEventListener("keydown", (event) => {
     parts.sound.start();
     const setting = hostKey(event);
@@ -92,17 +100,26 @@ function frambergKeys(parts) {
     const entry = keyEntry(event);
     if (entry === null) return;
     event.preventDefault();
-    keys.push(entry);
-    parts.clock.wake();
+    deliver(entry, event.timeStamp);
   });
   document.addEventListener("pointerdown", () => parts.sound.start());
 
-  function takeKey(buffer, size) {
-    if (keys.length === 0) return 0;
-    const entry = keys.shift();
-    stringToUTF8(entry, buffer, size);
-    return lengthBytesUTF8(entry);
+  // A key pressed other than on a keyboard: its `key` and `code` as a keyboard's event would
+  // name them, with no modifier held.
+  function press(key, code, pressedMs) {
+    parts.sound.start();
+    const entry = keyEntry({ key, code, getModifierState: () => false });
+    if (entry !== null) deliver(entry, pressedMs);
   }
 
-  return { takeKey };
+  function takeKey(buffer, size) {
+    if (keys.length === 0) return 0;
+    const taken = keys.shift();
+    taken.takenMs = performance.now();
+    if (delays.length < 10000) delays.push(taken);
+    stringToUTF8(taken.entry, buffer, size);
+    return lengthBytesUTF8(taken.entry);
+  }
+
+  return { takeKey, press, delays: () => delays };
 }

@@ -1,5 +1,5 @@
 // The picture: drawn when the game hands over a changed one, at the next frame, at 4:3 as large
-// as the window allows below the bar, its pixels square-edged or smoothed; and full screen.
+// as its room allows, its pixels square-edged or smoothed; and full screen.
 /* exported frambergPicture */
 function frambergPicture(parts) {
   "use strict";
@@ -66,16 +66,15 @@ function frambergPicture(parts) {
     };
   }
 
-  // The picture at 4:3, as large as the window allows below the bar.
+  // The picture at 4:3, as large as its room allows: the window below the bar, less the touch
+  // pad when it shows.
+  const room = document.getElementById("room");
   function fit() {
-    const bar = document.getElementById("bar").offsetHeight;
-    const width = window.innerWidth;
-    const height = window.innerHeight - bar;
-    const scale = Math.min(width / 4, height / 3);
+    const scale = Math.min(room.clientWidth / 4, room.clientHeight / 3);
     canvas.style.width = Math.floor(scale * 4) + "px";
     canvas.style.height = Math.floor(scale * 3) + "px";
   }
-  window.addEventListener("resize", fit);
+  new ResizeObserver(fit).observe(room);
 
   // F7: the pixels drawn square-edged, as the page starts, or smoothed. What the window's title
   // would say of it.

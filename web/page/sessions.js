@@ -100,7 +100,13 @@ function frambergSessions(parts) {
   // The session to play from the start: a file picked before this start, or ?play=URL on this
   // page's own site.
   async function findSession() {
-    const picked = sessionStorage.getItem(playKey);
+    // A browser that keeps no site data has no sessionStorage, and no picked file waits.
+    let picked;
+    try {
+      picked = sessionStorage.getItem(playKey);
+    } catch {
+      picked = null;
+    }
     if (picked !== null) {
       sessionStorage.removeItem(playKey);
       playName = picked;

@@ -33,5 +33,6 @@ function frambergTestHooks(parts) {
     waitStats: () => parts.clock.waitStats(),
     audioSamplesPlayed: () => parts.sound.samplesPlayed(),
     audioSampleRate: () => parts.sound.sampleRate(),
+    keyDelays: () => parts.keys.delays(),
   };
 }

@@ -32,7 +32,7 @@ void RealClockHost::end_session() {
 void RealClockHost::use_session(SessionKeys keys) {
   // A recording that is over before it starts has ended all the same.
   playing_ = keys.has_playback();
-  session_.emplace(std::move(keys), real_ns());
+  session_.emplace(std::move(keys), real_ns(), pacing_.catch_up_ns);
   check_playback();
 }
 

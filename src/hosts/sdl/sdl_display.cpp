@@ -107,7 +107,7 @@ void check_display() {
   start_video();
 }
 
-SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
+SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings, const WindowIcon& icon)
     : scale_(settings.scale), full_screen_(settings.full_screen) {
   start_video();
   SDL_Rect display{0, 0, 960, 720};
@@ -156,6 +156,8 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings)
       scaled_here_ = true;
     }
   }
+  // Once the renderer is there: setting it up may have made the window afresh.
+  if (icon.side > 0) set_icon(icon);
   SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
   SDL_StartTextInput();
 }
@@ -201,6 +203,22 @@ void SdlDisplay::cover_display() {
   if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
   SDL_SetWindowPosition(window_, display.x, display.y);
   SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+void SdlDisplay::set_icon(const WindowIcon& icon) {
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(icon.pixels.data()), icon.side, icon.side, 32,
+      icon.side * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+bool SdlDisplay::show_message(const char* title, const std::string& text) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || invisible_driver(driver)) return false;
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text.c_str(), window_) == 0;
 }
 
 bool SdlDisplay::minimised() const {

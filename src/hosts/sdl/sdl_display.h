@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hosts/common/display_settings.h"
 #include "hosts/common/picture_scaler.h"
+#include "hosts/common/window_icon.h"
 #include "hosts/sdl/wayland_canvas.h"
 #include "runtime/screen.h"
 
@@ -31,9 +33,10 @@ void check_display();
 // cannot be had, to a texture of the window's size that SDL's renderer shows 1:1).
 class SdlDisplay {
  public:
-  // Opens the window; throws GameStop if there is no display (start_video) or with SDL's
-  // message if it cannot.
-  explicit SdlDisplay(const char* title, const DisplaySettings& settings = {});
+  // Opens the window, with the icon unless it is empty; throws GameStop if there is no display
+  // (start_video) or with SDL's message if it cannot.
+  explicit SdlDisplay(const char* title, const DisplaySettings& settings = {},
+                      const WindowIcon& icon = {});
   ~SdlDisplay();
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -52,12 +55,17 @@ class SdlDisplay {
   void invalidate() { stale_ = true; }
   bool minimised() const;
   void set_title(const char* title) { SDL_SetWindowTitle(window_, title); }
+  // Shows the text in a message box of the desktop's over the window and returns once the player
+  // has answered it; false at once where there is no desktop to show one on (an invisible
+  // driver) or it cannot be shown.
+  bool show_message(const char* title, const std::string& text);
   // Whether the screen differs from what the window last showed.
   bool differs_from_shown(const Screen& screen) const;
   // Draws the screen with its current palette into the window and shows it.
   void present(const Screen& screen);
 
  private:
+  void set_icon(const WindowIcon& icon);
   // Places the window over the whole display; a full-screen request alone would leave it where
   // it is when no window manager runs.
   void cover_display();

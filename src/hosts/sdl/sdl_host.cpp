@@ -102,7 +102,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::show_display() {
   if (display_) return;
-  display_ = std::make_unique<SdlDisplay>("FRAMBERG LEAPERS", display_settings_);
+  display_ = std::make_unique<SdlDisplay>("FRAMBERG LEAPERS", display_settings_, icon_);
   controls_.opened(*display_);
   gamepads_ = std::make_unique<SdlGamepads>();
 }

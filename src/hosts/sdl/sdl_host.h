@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "hosts/common/real_clock_host.h"
+#include "hosts/common/window_icon.h"
 #include "hosts/sdl/sdl_audio.h"
 #include "hosts/sdl/sdl_display.h"
 #include "hosts/sdl/sdl_gamepad.h"
@@ -27,6 +30,13 @@ class SdlHost : public RealClockHost {
   ~SdlHost() override;
 
   bool display_open() const { return display_ != nullptr; }
+  // The window's icon, from the window's opening on.
+  void set_icon(WindowIcon icon) { icon_ = std::move(icon); }
+  // Tells the player `text` in a message box of the desktop's over the window, and returns once
+  // they have answered it; false at once where no window is open or no desktop shows one.
+  bool show_message(const char* title, const std::string& text) {
+    return display_ != nullptr && display_->show_message(title, text);
+  }
 
  private:
   std::int64_t real_ns() override;
@@ -58,6 +68,7 @@ class SdlHost : public RealClockHost {
   // the text as an event of its own right after the press.
   char pending_place_digit_ = 0;
   const DisplaySettings display_settings_;
+  WindowIcon icon_;
   // The host keys for the volume, mute and scale, and the settings' changes handed on.
   SettingsControl controls_;
   std::unique_ptr<SdlDisplay> display_;

@@ -4,9 +4,9 @@
 
 namespace framberg {
 
-// The page's files live in memory (the page mounts the browser's IndexedDB at the data folder):
-// after each save they are written back to IndexedDB, and the game waits until they are, so
-// that a page closed right after a save keeps it.
+// The page's files live in memory (the page keeps them in the browser's IndexedDB): after each
+// save the files it changed are written back, and the game waits until they are, or until that
+// failed or the browser did not answer in time, so that a page closed right after a save keeps it.
 class IndexedDbFlush : public SaveFlush {
  public:
   void after_save() override;

@@ -9,8 +9,8 @@
 
 // The page's clock in ms, running only while the page is visible.
 double page_clock_ms();
-// These two give the browser its turn until they end: the first at the page's clock's target, the
-// second after `ms` or at the next key, whichever comes first.
+// These two give the browser its turn until they end: the first at the page's clock's target or
+// a little after, the second after `ms` or at the next key, whichever comes first.
 void page_sleep_until(double target_ms);
 void page_idle(double ms);
 // The oldest key the page has waiting, as one entry of hosts/web/page_keys.h, into `buffer` of
