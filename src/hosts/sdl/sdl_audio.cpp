@@ -134,7 +134,7 @@ void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int length) {
 }
 
 void SdlAudio::render(std::int16_t* samples, int count) {
-  tones_->render({samples, static_cast<std::size_t>(count)}, clock_ns_() - paused_ns_);
+  tones_->render({samples, static_cast<std::size_t>(count)}, now_ns());
   const int level = level_;
   if (level >= 100) return;
   // Whole numbers, rounded towards zero alike on both halves of the wave.
