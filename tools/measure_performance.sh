@@ -23,7 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=tools/measure_menu.sh
+source "$(dirname "${BASH_SOURCE[0]}")/measure_menu.sh"
 
 # The median of a counter (or of real_time) of one Google Benchmark case, from JSON output.
 bench_median() {
@@ -39,25 +40,10 @@ EOF
 row() { printf '| %s | %s | `%s` |\n' "$1" "$2" "$3"; }
 
 # A virtual X server for the window program.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=$(start_xvfb 1280x1024 menu)
+export DISPLAY
+xvfb_pid=$(< "$work/menu.pid")
 export SDL_AUDIODRIVER=dummy
-
-# Profiles as a first run writes them.
-new_run_dir() {
-  local dir
-  dir=$(mktemp -d -p "$work")
-  mkdir -p "$dir/player1" "$dir/player2"
-  printf 'PLAYER 1\r\n' > "$dir/player1/name1.dat"
-  printf ' 40\r\n' > "$dir/player1/suit1.dat"
-  printf 'PLAYER 2\r\n' > "$dir/player2/name2.dat"
-  printf ' 32\r\n' > "$dir/player2/suit2.dat"
-  echo "$dir"
-}
 
 echo "| figure | value | measured by |"
 echo "|---|---|---|"
@@ -108,29 +94,14 @@ row "start to the mark's plate on screen (window open) / to the first \"p64\" / 
   'framberg_sdl_startup_probe $(date +%s%N)'
 
 # 4. The window game idling in the main menu, and its peak memory there.
-stripe_shown() {
-  # The menu's top stripe (colour 235, blue 170) at the picture's first row, below the black bar.
-  [[ "$(import -window root -crop 1x1+8+34 -depth 8 txt:- 2>/dev/null | tail -1)" == *"(0,0,170)"* ]]
-}
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 for _ in $(seq "$runs"); do
-  dir=$(new_run_dir)
-  (cd "$dir" && exec /usr/bin/time -v -o "$dir/time.txt" "$build/framberg" --data-dir "$dir") > /dev/null 2>&1 &
-  game_pid=$!
-  for _ in $(seq 200); do
-    pid=$(pgrep -P "$game_pid" || true)
-    [[ -n "$pid" ]] && xdotool search --name '^FRAMBERG LEAPERS$' > /dev/null 2>&1 && break
-    sleep 0.1
-  done
-  for _ in $(seq 300); do stripe_shown && break; xdotool key space; sleep 0.5; done
+  start_in_menu "$build/framberg"
   sleep 1
   before=$(ticks "$pid")
   sleep 10
   after=$(ticks "$pid")
   echo "$(( after - before )) $(getconf CLK_TCK)" >> "$work/idle.txt"
-  xdotool key 4
-  wait "$game_pid"
-  game_pid=
+  quit_from_menu
   awk '/Maximum resident set size/ { print $NF }' "$dir/time.txt" >> "$work/menu_rss.txt"
 done
 row "CPU of the window game idling in the main menu, over 10 s" \
@@ -144,12 +115,8 @@ row "peak memory of framberg in the main menu" "$(median < "$work/menu_rss.txt")
 # memory and threads, and the X server's CPU meanwhile. Drawn the game's way (its own scaling
 # into the window's surface, sharp by default) and, for comparison, through SDL's renderers
 # as the game drew before (SDL_RENDER_DRIVER=opengl, scaled nearest).
-exec 3> "$work/wide_display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null &
-wide_xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/wide_display" ]] && break; sleep 0.1; done
-wide_display=":$(head -1 "$work/wide_display")"
+wide_display=$(start_xvfb 1920x1080 wide)
+wide_xvfb_pid=$(< "$work/wide.pid")
 # jump NAME RENDERER SCALE SERVER_PID COMMAND...: the probe RUNS times, started by COMMAND (env
 # with the display's variables), and the display server's CPU meanwhile.
 jump() {
@@ -263,3 +230,6 @@ row "a whole one-player cup in framberg-headless (60 jumps, about 480 s of game 
   "$(median < "$work/cup_wall.txt") ms" "framberg-headless --script cup.keys, timed with date +%s%N"
 row "peak memory of framberg-headless over the whole cup" "$(median < "$work/cup_rss.txt") kB" \
   "/usr/bin/time -v framberg-headless (maximum resident set size)"
+
+# 7. The window game idling in the main menu with a real sound server, game and server together.
+bash "$(dirname "${BASH_SOURCE[0]}")/measure_sound_idle.sh" "$build" "$runs"

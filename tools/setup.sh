@@ -61,6 +61,9 @@ build_quietly() {
   fi
 }
 
+# A real sound server for measuring the window's sound (tools/measure_sound_idle.sh).
+sound_server_packages=(pulseaudio)
+
 # The web build: Debian's emscripten (its node scripts run on the machine's node).
 web_packages=(emscripten)
 

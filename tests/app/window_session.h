@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.h"
@@ -237,8 +238,9 @@ class WindowTest : public ::testing::Test {
   }
 
   // Starts the game in the run folder, its data folder, with `arguments` after them, and waits
-  // for its window.
-  void start_game(const std::vector<std::string>& arguments = {}) {
+  // for its window. `environment` adds to the game's environment, or replaces what is set here.
+  void start_game(const std::vector<std::string>& arguments = {},
+                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     ChildProcess::Options options;
     options.folder = dir_.path().string();
     // The settings.cfg of the run folder too, never the tester's own.
@@ -246,6 +248,7 @@ class WindowTest : public ::testing::Test {
                            {"SDL_AUDIODRIVER", "dummy"},
                            {"XDG_CONFIG_HOME", config_home().string()},
                            {"ASAN_OPTIONS", without_leak_checks()}};
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     options.output = dir_.file("framberg.log");
     // The run folder is its data folder, never the tester's own.
     std::vector<std::string> argv{framberg_binary(), "--data-dir", dir_.path().string()};

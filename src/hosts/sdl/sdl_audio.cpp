@@ -1,5 +1,6 @@
 #include "hosts/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -17,6 +18,9 @@ constexpr std::int64_t kLeadBuffers = 2;
 // When nothing sounds and the device clock has drifted this far from the host's, the timeline
 // is set again; nobody hears it.
 constexpr std::int64_t kDriftLimitBuffers = 4;
+// The device closes this long after the last item queued has ended: far longer than the gaps
+// between the items of a run, so a run never waits for the device.
+constexpr std::int64_t kQuietNs = 1'000'000'000;
 
 // The game goes on without sound; the player is told once, in one line.
 void say_silent() { std::cerr << "framberg: no sound device: playing silently\n"; }
@@ -44,8 +48,12 @@ SdlAudio::SdlAudio(std::function<std::int64_t()> clock_ns) : clock_ns_(std::move
     say_silent();
     return;
   }
+  spec_ = wanted;
+  spec_.freq = obtained.freq;
+  spec_.samples = obtained.samples;
   tones_.emplace(obtained.freq, kLeadBuffers * obtained.samples,
                  kDriftLimitBuffers * obtained.samples);
+  quiet_from_ns_ = now_ns() + kQuietNs;
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -55,29 +63,69 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::queue(const SoundItem& item) {
-  if (device_ == 0 || item.frequency <= 0) return;
-  SDL_LockAudioDevice(device_);
-  tones_->add(item);
-  SDL_UnlockAudioDevice(device_);
+  if (!tones_) return;
+  // Rests count too: they open the device before the tones that follow them.
+  quiet_from_ns_ = std::max(quiet_from_ns_, item.end_ns + kQuietNs);
+  const bool closed = device_ == 0;
+  if (closed && !reopen()) return;
+  if (item.frequency > 0) {
+    SDL_LockAudioDevice(device_);
+    tones_->add(item);
+    SDL_UnlockAudioDevice(device_);
+  }
+  // The tone is in before the first buffer, which places it on the new timeline.
+  if (closed && !held_) SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudio::silence() {
-  if (device_ == 0) return;
+  if (device_ == 0) {
+    if (tones_) tones_->silence();
+    return;
+  }
   SDL_LockAudioDevice(device_);
   tones_->silence();
   SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::pause() {
+  held_ = true;
   if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlAudio::resume(std::int64_t paused_ns) {
-  if (device_ == 0) return;
+  held_ = false;
+  if (device_ == 0) {
+    paused_ns_ += paused_ns;
+    return;
+  }
   SDL_LockAudioDevice(device_);
   paused_ns_ += paused_ns;
   SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::close_if_quiet() {
+  if (device_ == 0 || now_ns() < quiet_from_ns_) return;
+  SDL_LockAudioDevice(device_);
+  const bool idle = tones_->idle();
+  SDL_UnlockAudioDevice(device_);
+  // A tone that came late still sounds past its time: it ends first.
+  if (!idle) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+bool SdlAudio::reopen() {
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, &obtained, 0);
+  if (device_ == 0) {
+    say_silent();
+    tones_.reset();
+    return false;
+  }
+  // It opens paused: its first buffer, once it runs, fixes the timeline again.
+  tones_->restart();
+  return true;
 }
 
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int length) {
@@ -86,7 +134,7 @@ void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int length) {
 }
 
 void SdlAudio::render(std::int16_t* samples, int count) {
-  tones_->render({samples, static_cast<std::size_t>(count)}, clock_ns_() - paused_ns_);
+  tones_->render({samples, static_cast<std::size_t>(count)}, now_ns());
   const int level = level_;
   if (level >= 100) return;
   // Whole numbers, rounded towards zero alike on both halves of the wave.

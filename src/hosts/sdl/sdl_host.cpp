@@ -140,6 +140,7 @@ void SdlHost::play_sound(const SoundItem& item) { audio_.queue(item); }
 void SdlHost::stop_sound() { audio_.silence(); }
 
 void SdlHost::pump_input() {
+  audio_.close_if_quiet();
   if (!display_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle_event(event);
@@ -218,6 +219,7 @@ void SdlHost::hold_paused() {
   };
   show_paused();
   for (bool paused = true; paused;) {
+    audio_.close_if_quiet();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedSleepMs) == 0) continue;
     switch (window_change(event)) {
