@@ -230,6 +230,24 @@ TEST(KeyScriptTest, ErrorsQuoteTheScriptWithItsControlBytesEscaped) {
   }
 }
 
+// The page shows a refusal as text: the same message, the line quoted as the player wrote it.
+TEST(KeyScriptTest, AnErrorAlsoQuotesTheLineAsWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"key \u20AC\n", "line 1: unknown key: \u20AC"},
+      {"wait 1\nplace 1 \u00E9\u00E9\n", "line 2: unknown key: \u00E9\u00E9"},
+      {"shot a\\b\n", "line 1: shot needs a file name without / or \\: shot a\\b"},
+      {"jump\n", "line 1: not a script line: jump"},
+  };
+  for (const auto& [script, written] : cases) {
+    try {
+      parse_key_script(script);
+      ADD_FAILURE() << "parsed: " << script;
+    } catch (const KeyScriptError& error) {
+      EXPECT_EQ(error.as_written(), written);
+    }
+  }
+}
+
 TEST(KeyScriptTest, AScriptPastItsLimitsIsRefusedAtTheLineThatPassesThem) {
   const KeyScriptLimits limits{.script_bytes = 40, .line_bytes = 10, .keys = 5, .shots = 2};
   struct Case {
