@@ -58,6 +58,11 @@ std::optional<std::string> shot_name_fault(std::string_view name) {
 
 }  // namespace
 
+KeyScriptError::KeyScriptError(int line, const std::string& message, std::string_view quoted)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message + escape_field(quoted)),
+      line_(line),
+      as_written_("line " + std::to_string(line) + ": " + message + std::string(quoted)) {}
+
 KeyScriptReader::KeyScriptReader(KeyScriptLimits limits) : limits_(limits) {}
 
 void KeyScriptReader::add(std::string_view text) {

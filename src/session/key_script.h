@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "runtime/host.h"
-#include "session/escape_field.h"
 
 namespace framberg {
 
@@ -56,10 +55,7 @@ struct KeyScript {
 // wrote it, for a page that shows text rather than sending it to a terminal.
 class KeyScriptError : public std::runtime_error {
  public:
-  KeyScriptError(int line, const std::string& message, std::string_view quoted = {})
-      : std::runtime_error("line " + std::to_string(line) + ": " + message + escape_field(quoted)),
-        line_(line),
-        as_written_("line " + std::to_string(line) + ": " + message + std::string(quoted)) {}
+  KeyScriptError(int line, const std::string& message, std::string_view quoted = {});
   int line() const { return line_; }
   const std::string& as_written() const { return as_written_; }
 

@@ -74,6 +74,10 @@ async function main() {
     const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
     assert.match(download.suggestedFilename(), /\.keys$/);
     assert.strictEqual((await look(page)).focused, "BODY");
+    // SPACE on "Play session…" opens the file chooser.
+    await page.keyboard.press("F1");
+    for (let i = 0; i < 2; i++) await page.keyboard.press("Tab");
+    await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Space")]);
     // SPACE on "Keys" opens the help, ESC leaves the bar.
     await page.keyboard.press("F1");
     for (let i = 0; i < 3; i++) await page.keyboard.press("Tab");
@@ -174,39 +178,59 @@ async function main() {
     });
   }
 
-  // ---- A slow link: the loading bar, then the first picture.
-  await check("on a 1.6 Mbps/150 ms link the loading bar counts the game's bytes as they come", async () => {
-    const slow = await browser.newContext({ viewport: { width: 800, height: 600 } });
-    const slowPage = await slow.newPage();
-    const cdp = await slow.newCDPSession(slowPage);
-    await cdp.send("Network.enable");
-    await cdp.send("Network.emulateNetworkConditions", {
-      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
-    });
-    const seen = [];
-    const start = Date.now();
-    await slowPage.goto(url, { waitUntil: "commit" });
-    let done = false;
-    while (!done && Date.now() - start < 60000) {
-      const now = await slowPage.evaluate(() => {
-        const bar = document.getElementById("loading");
-        return bar === null ? null : { value: bar.value, max: bar.max, hidden: bar.hidden,
-          picture: typeof framberg === "undefined" ? null : framberg.firstPictureMs };
-      }).catch(() => null);
-      if (now !== null) {
-        seen.push(now);
-        done = now.picture !== null;
-      }
-      await pause(50);
-    }
-    const wasmBytes = fs.statSync(path.join(site, "framberg.wasm")).size;
-    const partway = seen.filter((s) => !s.hidden && s.value > 0 && s.value < wasmBytes);
-    assert.ok(partway.length >= 3, `the bar between empty and full: ${JSON.stringify(seen.slice(0, 5))}`);
-    assert.ok(seen.every((s) => s.max === wasmBytes), `max ${seen[0].max} is the module's ${wasmBytes} bytes`);
-    assert.ok(done && seen[seen.length - 1].hidden, "the bar goes once the game is there");
-    figure("first picture on a 1.6 Mbps/150 ms link", `${(seen[seen.length - 1].picture / 1000).toFixed(2)} s`);
-    await slow.close();
+  await check("once the game has ended Tab goes to the buttons", async () => {
+    const ending = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const { page: ended } = await openGame(ending, url);
+    await waitForPrint(ended, printed("S O F T W A R E"), "the maker's mark");
+    await ended.keyboard.press("Space");
+    await waitForPrint(ended, printed(" FRAMBERG LEAPERS "), "the title");
+    await ended.keyboard.press("Space");
+    await waitForPrint(ended, printed("\\xB34 - QUIT               \\xB3"), "the main menu");
+    await ended.keyboard.press("4");
+    await pollUntil(async () => (await look(ended)).state === "ended", "the end");
+    await ended.keyboard.press("Tab");
+    assert.strictEqual((await look(ended)).focused, "full-screen");
+    await ending.close();
   });
+
+  // ---- A slow link: the loading bar, then the first picture; from a host that sends the files
+  // as they are, and gzipped as the local server sends them to a browser that takes it.
+  const wasmBytes = fs.statSync(path.join(site, "framberg.wasm")).size;
+  for (const gzipped of [false, true]) {
+    const how = gzipped ? ", gzipped" : "";
+    await check(`on a 1.6 Mbps/150 ms link${how} the loading bar counts the game's bytes as they come`, async () => {
+      const slow = await browser.newContext({ viewport: { width: 800, height: 600 } });
+      const slowPage = await slow.newPage();
+      const cdp = await slow.newCDPSession(slowPage);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", {
+        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+      });
+      if (!gzipped) await cdp.send("Network.setExtraHTTPHeaders", { headers: { "Accept-Encoding": "identity" } });
+      const seen = [];
+      const start = Date.now();
+      await slowPage.goto(url, { waitUntil: "commit" });
+      let done = false;
+      while (!done && Date.now() - start < 60000) {
+        const now = await slowPage.evaluate(() => {
+          const bar = document.getElementById("loading");
+          return bar === null ? null : { value: bar.value, max: bar.max, hidden: bar.hidden,
+            picture: typeof framberg === "undefined" ? null : framberg.firstPictureMs };
+        }).catch(() => null);
+        if (now !== null) {
+          seen.push(now);
+          done = now.picture !== null;
+        }
+        await pause(50);
+      }
+      const partway = seen.filter((s) => !s.hidden && s.value > 0 && s.value < wasmBytes);
+      assert.ok(partway.length >= 3, `the bar between empty and full: ${JSON.stringify(seen.slice(0, 5))}`);
+      assert.ok(seen.every((s) => s.max === wasmBytes), `max ${seen[0].max} is the module's ${wasmBytes} bytes`);
+      assert.ok(done && seen[seen.length - 1].hidden, "the bar goes once the game is there");
+      figure(`first picture on a 1.6 Mbps/150 ms link${how}`, `${(seen[seen.length - 1].picture / 1000).toFixed(2)} s`);
+      await slow.close();
+    });
+  }
 
   await browser.close();
   server.close();
