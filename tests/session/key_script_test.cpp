@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,17 @@ int error_line(const std::string& script) {
     return error.line();
   }
   return 0;
+}
+
+// The error a script is refused with; a failure, and nothing, if it parses.
+std::optional<KeyScriptError> refusal(const std::string& script) {
+  try {
+    parse_key_script(script);
+  } catch (const KeyScriptError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "parsed: " << script;
+  return std::nullopt;
 }
 
 TEST(KeyScriptTest, EveryLineFormAtItsTime) {
@@ -200,11 +212,8 @@ TEST(KeyScriptTest, AShotsNameIsRefusedForWhatIsWrongWithIt) {
       {"shot \xED\xA0\x80", "a shot's name must be UTF-8 text: shot \\xED\\xA0\\x80"},
   };
   for (const auto& [script, message] : cases) {
-    try {
-      parse_key_script(script);
-      ADD_FAILURE() << "parsed: " << script;
-    } catch (const KeyScriptError& error) {
-      EXPECT_EQ(std::string(error.what()), "line 1: " + message);
+    if (const auto error = refusal(script)) {
+      EXPECT_EQ(std::string(error->what()), "line 1: " + message);
     }
   }
   EXPECT_EQ(parse_key_script("shot \xC3\xA4\xEF\xBF\xBD").shots.at(0).name, "\xC3\xA4\xEF\xBF\xBD");
@@ -239,11 +248,8 @@ TEST(KeyScriptTest, AnErrorAlsoQuotesTheLineAsWritten) {
       {"jump\n", "line 1: not a script line: jump"},
   };
   for (const auto& [script, written] : cases) {
-    try {
-      parse_key_script(script);
-      ADD_FAILURE() << "parsed: " << script;
-    } catch (const KeyScriptError& error) {
-      EXPECT_EQ(error.as_written(), written);
+    if (const auto error = refusal(script)) {
+      EXPECT_EQ(error->as_written(), written);
     }
   }
 }
