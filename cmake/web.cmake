@@ -19,7 +19,8 @@ target_link_options(framberg-web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]")
 # The page's JavaScript, a file a concern, runs before the game's in this order; the contract,
 # last, puts the parts together. A change to any of them links the page again.
-foreach(part needs bar clock keys picture sound storage sessions touch test_hooks offline contract)
+foreach(part needs bar loading clock keys picture sound storage sessions touch test_hooks offline
+  contract)
   set(script ${PROJECT_SOURCE_DIR}/web/page/${part}.js)
   target_link_options(framberg-web PRIVATE "SHELL:--pre-js ${script}")
   set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${script})
@@ -38,10 +39,16 @@ target_link_options(framberg-tones PRIVATE -fno-exceptions -sSTANDALONE_WASM --n
 set_target_properties(framberg-tones PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRECTORY
   ${FRAMBERG_SITE})
 
-# The page itself.
-foreach(file index.html tones.worklet.js)
-  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${FRAMBERG_SITE}/${file} COPYONLY)
-endforeach()
+# The page itself; index.html takes the game module's size, for its loading bar, once the module
+# is linked.
+configure_file(${PROJECT_SOURCE_DIR}/web/tones.worklet.js ${FRAMBERG_SITE}/tones.worklet.js COPYONLY)
+add_custom_command(OUTPUT ${FRAMBERG_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -DWASM=${FRAMBERG_SITE}/framberg.wasm
+    -DIN=${PROJECT_SOURCE_DIR}/web/index.html -DOUT=${FRAMBERG_SITE}/index.html
+    -P ${PROJECT_SOURCE_DIR}/cmake/site_page.cmake
+  DEPENDS framberg-web ${PROJECT_SOURCE_DIR}/web/index.html
+    ${PROJECT_SOURCE_DIR}/cmake/site_page.cmake
+  VERBATIM)
 
 # Installing the page and playing it without a network: the manifest with the game's icon, and
 # the worker that keeps the files of the first load, whose cache is named after them.
@@ -62,8 +69,8 @@ configure_file(${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${FRAMBERG_SITE}/m
 
 set(FRAMBERG_SITE_FILES index.html framberg.js framberg.wasm tones.worklet.js framberg-tones.wasm
   manifest.webmanifest)
-# The programs' files are their targets' (framberg.wasm comes with framberg.js), the others are
-# copied at configure time.
+# The programs' files are their targets' (framberg.wasm comes with framberg.js), index.html is
+# written after them, the others are copied at configure time.
 set(worker_inputs)
 foreach(name IN LISTS FRAMBERG_SITE_FILES)
   if(NOT name MATCHES "^framberg")

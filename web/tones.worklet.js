@@ -16,6 +16,8 @@ class FrambergTones extends AudioWorkletProcessor {
     this.syncNs = 0;
     this.syncFrame = currentFrame;
     this.samplesPlayed = 0;
+    // The volume, 0 to 1: muted or at 0, the tones go on and nothing sounds.
+    this.level = options.processorOptions.level;
     this.port.onmessage = (event) => {
       const message = event.data;
       this.syncNs = message.now;
@@ -24,6 +26,7 @@ class FrambergTones extends AudioWorkletProcessor {
         this.tones.tones_add(message.start, message.end, message.frequency);
       }
       if (message.type === "silence") this.tones.tones_silence();
+      if (message.type === "level") this.level = message.level;
     };
   }
 
@@ -34,8 +37,8 @@ class FrambergTones extends AudioWorkletProcessor {
     const samples = new Int16Array(this.tones.memory.buffer, at, out.length);
     let sounding = 0;
     for (let i = 0; i < out.length; i++) {
-      out[i] = samples[i] / 32768;
-      if (samples[i] !== 0) sounding++;
+      out[i] = (samples[i] / 32768) * this.level;
+      if (out[i] !== 0) sounding++;
     }
     if (sounding > 0) {
       this.samplesPlayed += sounding;

@@ -135,14 +135,15 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_session_file() {
   return text.c_str();
 }
 
-// Whether the page's script would play: "" or the message that names its first bad line.
+// Whether the page's script would play: "" or the message that names its first bad line,
+// quoting it as the player wrote it: the bar shows text, it does not print to a terminal.
 EMSCRIPTEN_KEEPALIVE const char* framberg_check_script() {
   static std::string message;
   message.clear();
   try {
     recording_of(page_script());
   } catch (const framberg::KeyScriptError& error) {
-    message = error.what();
+    message = error.as_written();
   }
   return message.c_str();
 }
@@ -166,7 +167,7 @@ int main() {
       // Before its first clock line, as framberg-headless --clock plays it.
       if (clock) playback->first_time = *clock;
     } catch (const framberg::KeyScriptError& error) {
-      page_play_refused(error.what());
+      page_play_refused(error.as_written().c_str());
     }
   }
   const bool playing = playback.has_value();

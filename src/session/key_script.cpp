@@ -58,6 +58,11 @@ std::optional<std::string> shot_name_fault(std::string_view name) {
 
 }  // namespace
 
+KeyScriptError::KeyScriptError(int line, const std::string& message, std::string_view quoted)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message + escape_field(quoted)),
+      line_(line),
+      as_written_("line " + std::to_string(line) + ": " + message + std::string(quoted)) {}
+
 KeyScriptReader::KeyScriptReader(KeyScriptLimits limits) : limits_(limits) {}
 
 void KeyScriptReader::add(std::string_view text) {
@@ -122,7 +127,7 @@ void KeyScriptReader::parse_line(int number, std::string_view line) {
     clock(number, argument);
   } else if (command == "shot") {
     if (const auto fault = shot_name_fault(argument)) {
-      throw KeyScriptError(number, *fault + escape_field(line));
+      throw KeyScriptError(number, *fault, line);
     }
     if (argument.size() > kMaxShotNameBytes) {
       throw KeyScriptError(
@@ -134,14 +139,14 @@ void KeyScriptReader::parse_line(int number, std::string_view line) {
     }
     script_.shots.push_back({time_ns_, std::string(argument)});
   } else {
-    throw KeyScriptError(number, "not a script line: " + escape_field(line));
+    throw KeyScriptError(number, "not a script line: ", line);
   }
 }
 
 void KeyScriptReader::wait(int number, std::string_view argument) {
   const auto ns = parse_milliseconds(argument);
   if (!ns) {
-    throw KeyScriptError(number, "wait needs a number of milliseconds: " + escape_field(argument));
+    throw KeyScriptError(number, "wait needs a number of milliseconds: ", argument);
   }
   if (*ns > kMaxTimeNs - time_ns_) throw KeyScriptError(number, "the script runs too long");
   time_ns_ += *ns;
@@ -149,27 +154,26 @@ void KeyScriptReader::wait(int number, std::string_view argument) {
 
 void KeyScriptReader::key(int number, std::string_view argument) {
   auto key = key_from_name(argument);
-  if (!key) throw KeyScriptError(number, "unknown key: " + escape_field(argument));
+  if (!key) throw KeyScriptError(number, "unknown key: ", argument);
   add_key(number, std::move(*key));
 }
 
 void KeyScriptReader::place(int number, std::string_view argument) {
   const bool digit = !argument.empty() && argument.front() >= '0' && argument.front() <= '9';
   if (!digit || (argument.size() > 1 && !is_blank(argument[1]))) {
-    throw KeyScriptError(
-        number, "place needs a digit 0-9, then a key or nothing: " + escape_field(argument));
+    throw KeyScriptError(number, "place needs a digit 0-9, then a key or nothing: ", argument);
   }
   const std::string_view name = trim_blanks(argument.substr(1));
   std::optional<std::string> key = std::string{};
   if (!name.empty()) key = key_from_name(name);
-  if (!key) throw KeyScriptError(number, "unknown key: " + escape_field(name));
+  if (!key) throw KeyScriptError(number, "unknown key: ", name);
   add_key(number, std::move(*key), argument.front());
 }
 
 void KeyScriptReader::clock(int number, std::string_view argument) {
   const auto time = parse_clock_time(argument);
   if (!time) {
-    throw KeyScriptError(number, "clock needs HH:MM:SS.hh: " + escape_field(argument));
+    throw KeyScriptError(number, "clock needs HH:MM:SS.hh: ", argument);
   }
   if (script_.clocks.size() == limits_.clocks) {
     throw KeyScriptError(

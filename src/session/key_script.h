@@ -51,14 +51,17 @@ struct KeyScript {
   std::int64_t end_ns = 0;          // the script's time after its last line
 };
 
+// what() quotes the script's text escaped (escape_field); as_written() quotes it as the player
+// wrote it, for a page that shows text rather than sending it to a terminal.
 class KeyScriptError : public std::runtime_error {
  public:
-  KeyScriptError(int line, const std::string& message)
-      : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+  KeyScriptError(int line, const std::string& message, std::string_view quoted = {});
   int line() const { return line_; }
+  const std::string& as_written() const { return as_written_; }
 
  private:
   int line_;
+  std::string as_written_;
 };
 
 // What a script may hold, so that a runaway script (a device, a huge generated file) is refused

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,17 @@ int error_line(const std::string& script) {
     return error.line();
   }
   return 0;
+}
+
+// The error a script is refused with; a failure, and nothing, if it parses.
+std::optional<KeyScriptError> refusal(const std::string& script) {
+  try {
+    parse_key_script(script);
+  } catch (const KeyScriptError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "parsed: " << script;
+  return std::nullopt;
 }
 
 TEST(KeyScriptTest, EveryLineFormAtItsTime) {
@@ -200,11 +212,8 @@ TEST(KeyScriptTest, AShotsNameIsRefusedForWhatIsWrongWithIt) {
       {"shot \xED\xA0\x80", "a shot's name must be UTF-8 text: shot \\xED\\xA0\\x80"},
   };
   for (const auto& [script, message] : cases) {
-    try {
-      parse_key_script(script);
-      ADD_FAILURE() << "parsed: " << script;
-    } catch (const KeyScriptError& error) {
-      EXPECT_EQ(std::string(error.what()), "line 1: " + message);
+    if (const auto error = refusal(script)) {
+      EXPECT_EQ(std::string(error->what()), "line 1: " + message);
     }
   }
   EXPECT_EQ(parse_key_script("shot \xC3\xA4\xEF\xBF\xBD").shots.at(0).name, "\xC3\xA4\xEF\xBF\xBD");
@@ -226,6 +235,21 @@ TEST(KeyScriptTest, ErrorsQuoteTheScriptWithItsControlBytesEscaped) {
       EXPECT_TRUE(message.find("\\x1B[") != std::string::npos ||
                   message.find("\\x9B2J") != std::string::npos)
           << message;
+    }
+  }
+}
+
+// The page shows a refusal as text: the same message, the line quoted as the player wrote it.
+TEST(KeyScriptTest, AnErrorAlsoQuotesTheLineAsWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"key \u20AC\n", "line 1: unknown key: \u20AC"},
+      {"wait 1\nplace 1 \u00E9\u00E9\n", "line 2: unknown key: \u00E9\u00E9"},
+      {"shot a\\b\n", "line 1: shot needs a file name without / or \\: shot a\\b"},
+      {"jump\n", "line 1: not a script line: jump"},
+  };
+  for (const auto& [script, written] : cases) {
+    if (const auto error = refusal(script)) {
+      EXPECT_EQ(error->as_written(), written);
     }
   }
 }

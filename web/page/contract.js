@@ -4,6 +4,7 @@
 // checks at start that the page answers every call, and once the game has loaded, that the game
 // has every call the page makes.
 /* global frambergBar, frambergClock, frambergKeys, frambergPicture, frambergSound */
+/* global frambergLoading */
 /* global frambergStorage, frambergSessions, frambergTouch, frambergTestHooks */
 Module.page = (function () {
   "use strict";
@@ -52,6 +53,7 @@ Module.page = (function () {
 
   const parts = { game };
   parts.bar = frambergBar(parts);
+  parts.loading = frambergLoading(parts);
   parts.clock = frambergClock(parts);
   parts.keys = frambergKeys(parts);
   parts.picture = frambergPicture(parts);

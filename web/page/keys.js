@@ -3,7 +3,8 @@
 // number row or the keypad the digit printed on its key, which the menus take whatever the
 // layout typed. The window's host keys change what is around the game and never reach it. Each
 // press waits for the game as one entry of src/hosts/web/page_keys.h. The touch pad's presses and
-// the text its field receives come here too, as the keys they stand for.
+// the text its field receives come here too, as the keys they stand for. The bar's buttons take
+// the keys while one has the focus.
 /* exported frambergKeys */
 function frambergKeys(parts) {
   "use strict";
@@ -19,7 +20,7 @@ function frambergKeys(parts) {
     ArrowDown: "DOWN",
     ArrowLeft: "LEFT",
     ArrowRight: "RIGHT",
-    F1: "F1",
+    F1: "F1", // the bar takes it first (barKey)
     F2: "F2",
     F3: "F3",
     F4: "F4",
@@ -38,18 +39,43 @@ function frambergKeys(parts) {
   };
   // A held volume key goes on stepping; the others switch once a press.
   const repeating = ["volume_down", "volume_up"];
+  // The keys whose place is a menu digit, by their codes, which name the place whatever the
+  // layout (PlaceKeyTable in src/hosts/common/place_keys.h; a native test holds the two equal).
+  const rowPlaces = {
+    Digit1: "1",
+    Digit2: "2",
+    Digit3: "3",
+    Digit4: "4",
+    Digit5: "5",
+    Digit6: "6",
+    Digit7: "7",
+    Digit8: "8",
+    Digit9: "9",
+    Digit0: "0",
+  };
+  const padPlaces = {
+    Numpad1: "1",
+    Numpad2: "2",
+    Numpad3: "3",
+    Numpad4: "4",
+    Numpad5: "5",
+    Numpad6: "6",
+    Numpad7: "7",
+    Numpad8: "8",
+    Numpad9: "9",
+    Numpad0: "0",
+  };
   const noPlace = "-";
   const keys = [];
 
   // The digit printed on a number-row key pressed without Shift, Ctrl, Alt, AltGr or the logo
-  // key, or on a keypad digit key pressed without Ctrl, Alt or the logo key, as the window reads
-  // it; the game keeps it only with a press that typed no digit.
+  // key, or on a keypad digit key pressed without Ctrl, Alt or the logo key (NumLock on or off),
+  // as the window reads it; the game keeps it only with a press that typed no digit.
   function placeDigit(event) {
-    const place = /^(Digit|Numpad)([0-9])$/.exec(event.code);
-    if (place === null || event.ctrlKey || event.altKey || event.metaKey) return noPlace;
-    const row = place[1] === "Digit";
-    if (row && (event.shiftKey || event.getModifierState("AltGraph"))) return noPlace;
-    return place[2];
+    if (event.ctrlKey || event.altKey || event.metaKey) return noPlace;
+    const row = rowPlaces[event.code];
+    if (row) return event.shiftKey || event.getModifierState("AltGraph") ? noPlace : row;
+    return padPlaces[event.code] || noPlace;
   }
 
   function keyEntry(event) {
@@ -59,7 +85,7 @@ function frambergKeys(parts) {
     }
     // A keypad digit key is never a named key, as in the window: with NumLock off it typed nothing
     // but its place.
-    const padDigit = /^Numpad[0-9]$/.test(event.code);
+    const padDigit = event.code in padPlaces;
     if (namedKeys[event.key] && !padDigit) return "K" + noPlace + namedKeys[event.key];
     // One character, typed as text; Ctrl with Alt is AltGr on some keyboards.
     const typed = [...event.key].length === 1 && !event.metaKey && (!event.ctrlKey || event.altKey);
@@ -89,6 +115,25 @@ function frambergKeys(parts) {
     parts.clock.wake();
   }
 
+  // F1, which no screen of the game reads, takes the keys to the bar's first button and back;
+  // there Tab and Shift+Tab go from one to the next, Enter and SPACE press one, ESC gives the keys
+  // back. While the game takes no keys (loading, stopped, ended) Tab reaches the buttons too.
+  const bar = document.getElementById("bar");
+  function barKey(event) {
+    if (event.key === "F1") {
+      event.preventDefault();
+      if (event.repeat) return true;
+      if (bar.contains(document.activeElement)) document.activeElement.blur();
+      else bar.querySelector("button").focus();
+      return true;
+    }
+    if (bar.contains(event.target)) {
+      if (event.key === "Escape") event.target.blur();
+      return true;
+    }
+    return event.key === "Tab" && parts.bar.state() !== "running";
+  }
+
   document.addEventListener("keydown", (event) => {
     parts.sound.start();
     const setting = hostKey(event);
@@ -97,6 +142,7 @@ function frambergKeys(parts) {
       if (!event.repeat || repeating.includes(setting)) change(setting);
       return;
     }
+    if (barKey(event)) return;
     const entry = keyEntry(event);
     if (entry === null) return;
     event.preventDefault();

@@ -61,6 +61,10 @@ function frambergSessions(parts) {
   }
 
   const picker = document.getElementById("play-file");
+  document.getElementById("play").addEventListener("click", (event) => {
+    event.currentTarget.blur();
+    picker.click();
+  });
   picker.addEventListener("change", async () => {
     const file = picker.files[0];
     picker.blur();

@@ -14,9 +14,9 @@ function frambergSound(parts) {
   // window (hosts/common/window_settings.h; a native test holds them equal).
   const volumeSteps = { full: 100, step: 10 };
   let volume = volumeSteps.full;
-  // Muted, the tones go on unheard, so that unmuting comes in where the sound has got to.
+  // Muted, the tones go on unheard, so that unmuting comes in where the sound has got to; the
+  // worklet scales its samples, so that muted it sends none.
   let mute = false;
-  let gain = null;
   const level = () => (mute ? 0 : volume) / volumeSteps.full;
   const send = (message) => {
     if (node) node.port.postMessage(message);
@@ -32,13 +32,12 @@ function frambergSound(parts) {
       node = new AudioWorkletNode(audioContext, "framberg-tones", {
         numberOfInputs: 0,
         outputChannelCount: [1],
-        processorOptions: { wasm },
+        processorOptions: { wasm, level: level() },
       });
       node.port.onmessage = (event) => {
         samplesPlayed = event.data.samplesPlayed;
       };
-      gain = new GainNode(audioContext, { gain: level() });
-      node.connect(gain).connect(audioContext.destination);
+      node.connect(audioContext.destination);
       send({ type: "sync", now: clockNs() });
       if (parts.clock.hidden()) audioContext.suspend();
     } catch (error) {
@@ -57,7 +56,7 @@ function frambergSound(parts) {
       volume = Math.min(volumeSteps.full, Math.max(0, volume + step));
       mute = false;
     }
-    if (gain) gain.gain.value = level();
+    send({ type: "level", level: level(), now: clockNs() });
     return `volume ${volume}` + (mute ? ", muted" : "");
   }
 

@@ -1,5 +1,6 @@
 #include "hosts/sdl/sdl_keys.h"
 
+#include "hosts/common/place_keys.h"
 #include "runtime/key_codes.h"
 
 namespace framberg {
@@ -60,25 +61,18 @@ std::optional<std::string> key_without_text(const SDL_KeyboardEvent& event) {
   return std::nullopt;
 }
 
+// SDL's scan codes are the keys' USB usages, as the place keys name them.
+static_assert(SDL_SCANCODE_1 == 0x1E && SDL_SCANCODE_0 == 0x27 && SDL_SCANCODE_KP_1 == 0x59 &&
+              SDL_SCANCODE_KP_0 == 0x62);
+
 char place_digit(const SDL_KeyboardEvent& event) {
-  const SDL_Scancode code = event.keysym.scancode;
   const auto mod = static_cast<unsigned>(event.keysym.mod);
-  const unsigned chords = KMOD_CTRL | KMOD_ALT | KMOD_GUI;
-  // The scan codes run 1..9 then 0, on the number row and on the keypad alike.
-  const auto digit_from = [code](SDL_Scancode one) {
-    const int place = static_cast<int>(code) - static_cast<int>(one);
-    return static_cast<char>(place == 9 ? '0' : '1' + place);
-  };
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) {
-    // With Shift the number row types the layout's other signs (digits on a French layout).
-    if ((mod & (chords | KMOD_SHIFT | KMOD_MODE)) != 0) return 0;
-    return digit_from(SDL_SCANCODE_1);
-  }
-  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) {
-    if ((mod & chords) != 0) return 0;
-    return digit_from(SDL_SCANCODE_KP_1);
-  }
-  return 0;
+  const PlaceModifiers held{.shift = (mod & KMOD_SHIFT) != 0,
+                            .ctrl = (mod & KMOD_CTRL) != 0,
+                            .alt = (mod & KMOD_ALT) != 0,
+                            .alt_gr = (mod & KMOD_MODE) != 0,
+                            .logo = (mod & KMOD_GUI) != 0};
+  return place_digit_of(static_cast<int>(event.keysym.scancode), held);
 }
 
 }  // namespace framberg

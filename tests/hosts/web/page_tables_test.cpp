@@ -1,5 +1,6 @@
 // The tables the page's JavaScript keeps beside the game's are the game's: the names of the keys
-// that type no text and the window's host keys, which never reach the game; the volume's steps.
+// that type no text and the window's host keys, which never reach the game; the keys whose place
+// is a menu digit; the volume's steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/place_keys.h"
 #include "hosts/common/window_settings.h"
 #include "runtime/key_codes.h"
 #include "support/page_scripts.h"
@@ -28,6 +30,18 @@ TEST(PageTablesTest, EveryKeyOfTheGameComesFromThePageOrIsTheHosts) {
   std::multiset<std::string> game;
   for (const NamedKey& key : NamedKeyTable) game.insert(std::string(key.name));
   EXPECT_EQ(page, game);
+}
+
+// The number row's keys and the keypad's, each with the digit of its place.
+TEST(PageTablesTest, ThePagesPlaceKeysAreTheWindows) {
+  const std::string keys = source_text("web/page/keys.js");
+  ScriptTable row;
+  ScriptTable pad;
+  for (const PlaceKey& key : PlaceKeyTable) {
+    (key.number_row ? row : pad).emplace_back(std::string(key.code), std::string(1, key.digit));
+  }
+  EXPECT_EQ(script_table(keys, "rowPlaces"), row);
+  EXPECT_EQ(script_table(keys, "padPlaces"), pad);
 }
 
 TEST(PageTablesTest, TheVolumeStepsAsInTheWindow) {
