@@ -2,6 +2,7 @@
 // submitted session by replaying it with framberg-headless.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -211,12 +212,25 @@ int main(int argc, char** argv) {
     http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     http.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     api.add_routes(http);
+    // The library listens with a backlog of 5: of many players submitting at once, all but a few
+    // would wait a second or more for their connections to be tried again. The socket is kept as
+    // it is made, and listens again with the system's backlog once bound.
+    int listening = -1;
+    http.set_tcp_nodelay(true);
+    http.set_socket_options([&listening](socket_t sock) {
+      httplib::default_socket_options(sock);
+      listening = sock;
+    });
     const int port = options.port == 0
                          ? http.bind_to_any_port(options.host)
                          : (http.bind_to_port(options.host, options.port) ? options.port : -1);
     if (port < 0) {
       std::cerr << "framberg-server: cannot listen on " << options.host << ":" << options.port
                 << '\n';
+      return 1;
+    }
+    if (::listen(listening, SOMAXCONN) != 0) {
+      std::cerr << "framberg-server: cannot listen on " << options.host << ":" << port << '\n';
       return 1;
     }
     g_http = &http;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -21,10 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// At most `most` bytes, in a buffer of the file's own size: one of the limit's size would be
+// 64 MiB zeroed by every worker for every replay.
 std::string read_file(const fs::path& path, std::size_t most) {
   std::ifstream in(path, std::ios::binary);
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
   std::string bytes;
-  bytes.resize(most);
+  bytes.resize(error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, most)));
   in.read(bytes.data(), static_cast<std::streamsize>(most));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
