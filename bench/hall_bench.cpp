@@ -1,5 +1,6 @@
 // framberg_hall_bench [--workers N] [--cups M] [--clients C] [--rows R] [--seconds S]
-//                     [--threads T]: measures framberg-server as a program on 127.0.0.1, with a
+//                     [--threads T] [--parts verify,latency,sqlite,postgresql]: measures
+//                     framberg-server as a program on 127.0.0.1, with a
 // PostgreSQL of its own, and prints one figure a line ("name value"):
 //   verify_*   M whole one-player daily cups queued in the database, then verified by a server
 //              started with --workers N: cups per second, per worker, per CPU second
@@ -46,6 +47,7 @@ struct Settings {
   int rows = 1000000;
   double seconds = 5;
   int threads = 8;
+  std::string parts = "verify,latency,sqlite,postgresql";
 };
 
 Settings parse(int argc, char** argv) {
@@ -59,12 +61,13 @@ Settings parse(int argc, char** argv) {
     if (name == "--rows") settings.rows = std::stoi(value);
     if (name == "--seconds") settings.seconds = std::stod(value);
     if (name == "--threads") settings.threads = std::stoi(value);
+    if (name == "--parts") settings.parts = value;
   }
   return settings;
 }
 
 void say(const std::string& name, double value) {
-  std::printf("%s %.6g\n", name.c_str(), value);
+  std::printf("%s %.10g\n", name.c_str(), value);
   std::fflush(stdout);
 }
 
@@ -332,11 +335,16 @@ int main(int argc, char** argv) {
   const Settings settings = parse(argc, argv);
   try {
     test::TemporaryDirectory dir;
-    measure_verification(settings, dir.path() / "verify");
-    measure_latency(settings, dir.path() / "latency");
-    measure_tables(settings, dir.path() / "sqlite", "", "sqlite");
-    test::PostgresCluster postgres;
-    measure_tables(settings, dir.path() / "postgresql", postgres.url(), "postgresql");
+    const auto wanted = [&](const std::string& part) {
+      return ("," + settings.parts + ",").find("," + part + ",") != std::string::npos;
+    };
+    if (wanted("verify")) measure_verification(settings, dir.path() / "verify");
+    if (wanted("latency")) measure_latency(settings, dir.path() / "latency");
+    if (wanted("sqlite")) measure_tables(settings, dir.path() / "sqlite", "", "sqlite");
+    if (wanted("postgresql")) {
+      test::PostgresCluster postgres;
+      measure_tables(settings, dir.path() / "postgresql", postgres.url(), "postgresql");
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "framberg_hall_bench: %s\n", error.what());
     return 1;

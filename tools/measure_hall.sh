@@ -12,7 +12,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 shift || true
 out=$("$build/bench/framberg_hall_bench" "$@")
-get() { awk -v n="$1" '$1 == n { print $2 }' <<< "$out"; }
+get() { awk -v n="$1" '$1 == n { print $2; exit }' <<< "$out"; }
 fmt() { printf "%.${2:-0}f" "$(get "$1")"; }
 mb() { awk -v kb="$(get "$1")" 'BEGIN { printf "%.1f", kb / 1000 }'; }
 row() { printf '| %s | %s | `%s` |\n' "$1" "$2" "$3"; }

@@ -216,6 +216,8 @@ int main(int argc, char** argv) {
     // would wait a second or more for their connections to be tried again. The socket is kept as
     // it is made, and listens again with the system's backlog once bound.
     int listening = -1;
+    // An answer is written in pieces; Nagle's rule held each last piece back for the client's
+    // delayed acknowledgement, 27 ms an answer on a kept-alive connection.
     http.set_tcp_nodelay(true);
     http.set_socket_options([&listening](socket_t sock) {
       httplib::default_socket_options(sock);
