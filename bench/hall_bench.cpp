@@ -239,7 +239,7 @@ void measure_latency(const Settings& settings, const std::filesystem::path& dir)
 
 // R sessions, each with one counted cup and one jump, day after day over 100 days (the first
 // today), 4000 handles each day, written straight into the tables in a few statements.
-void fill(const std::string& where, int rows) {
+void fill(const std::string& where, int rows, const std::string& name) {
   server::Store migrated(where);
   const std::unique_ptr<server::SqlConnection> sql = server::open_sql(where);
   const std::int64_t today = days_since_1970(test::utc_today());
@@ -272,7 +272,13 @@ void fill(const std::string& where, int rows) {
         "SELECT id, handle_id, day, 1 + id % 15, 'Hill ' || (1 + id % 15), 600 + (id * 613) % "
         "700, id FROM sessions");
     sql->execute_script("DROP TABLE bench_days");
+    // The bests of each day are made from the cups as by the migration of a store that had
+    // cups before it kept them.
+    sql->execute_script("DROP TABLE daily_bests; DELETE FROM schema_migrations WHERE version = 2");
   });
+  const auto start = Clock::now();
+  server::Store again(where);
+  say("query_" + name + "_migrate_s", seconds_since(start));
   if (sql->dialect() == server::SqlDialect::postgresql) sql->execute_script("ANALYZE");
 }
 
@@ -313,7 +319,7 @@ void measure_tables(const Settings& settings, const std::filesystem::path& dir,
                     const std::string& database, const std::string& name) {
   const auto start = Clock::now();
   std::filesystem::create_directories(dir);
-  fill(database.empty() ? (dir / "hall.sqlite").string() : database, settings.rows);
+  fill(database.empty() ? (dir / "hall.sqlite").string() : database, settings.rows, name);
   say("query_" + name + "_fill_s", seconds_since(start));
   test::HallServer server(dir, database,
                           {"--workers", std::to_string(settings.workers), "--trust-forwarded-for"});

@@ -4,7 +4,7 @@
 # with a million stored results on SQLite and PostgreSQL, and the server's memory. Needs a build
 # with the server and the benchmarks (default build/) and Debian's postgresql; takes a minute
 # or two. Extra arguments go to the benchmark (--workers N, --cups M, --clients C, --rows R,
-# --seconds S, --threads T).
+# --seconds S, --threads T, --parts verify,latency,sqlite,postgresql).
 #
 #   bash tools/measure_hall.sh [BUILD_DIR] [ARGS...]
 set -euo pipefail
@@ -28,6 +28,8 @@ for db in sqlite postgresql; do
   row "GET /api/halls/daily/DATE and GET /api/halls/hills with $(get query_rows) rows in cups and in jumps, $db, $(get "query_${db}_threads") client threads: answers a second (mean ms of one)" \
     "$(fmt "query_${db}_daily_per_s") ($(fmt "query_${db}_daily_ms" 2) ms) and $(fmt "query_${db}_hills_per_s") ($(fmt "query_${db}_hills_ms" 2) ms)" "$bench"
 done
+row "the second migration (each handle's best cup of each day) over $(get query_rows) cups: SQLite / PostgreSQL" \
+  "$(fmt query_sqlite_migrate_s 1) / $(fmt query_postgresql_migrate_s 1) s" "$bench"
 row "framberg-server's resident memory (VmRSS): idle / at most under the $(get latency_clients) submissions / at most under the queries on SQLite / on PostgreSQL; peak (VmHWM) under the submissions" \
   "$(mb rss_idle_kb) / $(mb rss_submissions_kb) / $(mb rss_sqlite_queries_kb) / $(mb rss_postgresql_queries_kb) MB; $(mb rss_submissions_hwm_kb) MB" \
   "/proc/PID/status every 20 ms ($bench)"

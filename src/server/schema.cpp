@@ -9,7 +9,7 @@ namespace {
 
 // The migrations, oldest first: never changed once released, only added to. {id} and {bytes}
 // are the one difference between the two databases' column types.
-constexpr std::array<std::string_view, 1> kMigrations = {
+constexpr std::array<std::string_view, 2> kMigrations = {
     R"sql(
 CREATE TABLE handles (
   id {id},
@@ -54,6 +54,26 @@ CREATE TABLE jumps (
   verified_at BIGINT NOT NULL
 );
 CREATE INDEX jumps_by_hill ON jumps (hill, distance DESC, verified_at, id);
+)sql",
+    // Each handle's best cup of each day, kept as cups come: a day's table is then the head of
+    // an index, where ranking all the day's cups cost 12 to 21 ms for 10 000 of them.
+    R"sql(
+CREATE TABLE daily_bests (
+  day TEXT NOT NULL,
+  handle_id BIGINT NOT NULL REFERENCES handles (id),
+  cup_id BIGINT NOT NULL REFERENCES cups (id),
+  session_id BIGINT NOT NULL REFERENCES sessions (id),
+  points BIGINT NOT NULL,
+  opponent_points BIGINT NOT NULL,
+  verified_at BIGINT NOT NULL,
+  PRIMARY KEY (day, handle_id)
+);
+INSERT INTO daily_bests (day, handle_id, cup_id, session_id, points, opponent_points, verified_at)
+SELECT day, handle_id, id, session_id, points, opponent_points, verified_at FROM (
+  SELECT day, handle_id, id, session_id, points, opponent_points, verified_at,
+  ROW_NUMBER() OVER (PARTITION BY day, handle_id ORDER BY points DESC, verified_at, id) AS n
+  FROM cups) ranked WHERE ranked.n = 1;
+CREATE INDEX daily_bests_ranked ON daily_bests (day, points DESC, verified_at, session_id);
 )sql",
 };
 

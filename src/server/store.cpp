@@ -132,10 +132,22 @@ bool Store::finish_job(std::int64_t session_id, const std::string& claim, const 
     const std::int64_t handle_id = number(rows[0][0]);
     const std::string day = text(rows[0][1]);
     for (const CountedCup& cup : verdict.cups) {
+      const std::int64_t cup_id = number(
+          sql->query("INSERT INTO cups (session_id, handle_id, day, points, opponent_points, "
+                     "verified_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                     {session_id, handle_id, day, cup.points, cup.opponent_points, now})
+              .at(0)[0]);
+      // The handle's best of the day by the table's order, whichever server commits first.
       sql->query(
-          "INSERT INTO cups (session_id, handle_id, day, points, opponent_points, verified_at) "
-          "VALUES ($1, $2, $3, $4, $5, $6)",
-          {session_id, handle_id, day, cup.points, cup.opponent_points, now});
+          "INSERT INTO daily_bests (day, handle_id, cup_id, session_id, points, opponent_points, "
+          "verified_at) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (day, handle_id) DO "
+          "UPDATE SET cup_id = excluded.cup_id, session_id = excluded.session_id, "
+          "points = excluded.points, opponent_points = excluded.opponent_points, "
+          "verified_at = excluded.verified_at WHERE excluded.points > daily_bests.points OR "
+          "(excluded.points = daily_bests.points AND (excluded.verified_at < "
+          "daily_bests.verified_at OR (excluded.verified_at = daily_bests.verified_at AND "
+          "excluded.cup_id < daily_bests.cup_id)))",
+          {day, handle_id, cup_id, session_id, cup.points, cup.opponent_points, now});
       for (const CountedJump& jump : cup.jumps) {
         sql->query(
             "INSERT INTO jumps (session_id, handle_id, day, hill, hill_name, distance, "
@@ -177,12 +189,9 @@ std::vector<DailyRow> Store::daily_hall(const std::string& day, std::int64_t lim
                                         std::int64_t offset) {
   Lease sql = connection();
   const auto rows = sql->query(
-      "SELECT h.name, best.points, best.opponent_points, best.session_id, best.verified_at "
-      "FROM (SELECT handle_id, points, opponent_points, session_id, verified_at, "
-      "ROW_NUMBER() OVER (PARTITION BY handle_id ORDER BY points DESC, verified_at, id) AS n "
-      "FROM cups WHERE day = $1) best JOIN handles h ON h.id = best.handle_id "
-      "WHERE best.n = 1 ORDER BY best.points DESC, best.verified_at, best.session_id "
-      "LIMIT $2 OFFSET $3",
+      "SELECT h.name, b.points, b.opponent_points, b.session_id, b.verified_at "
+      "FROM daily_bests b JOIN handles h ON h.id = b.handle_id WHERE b.day = $1 "
+      "ORDER BY b.points DESC, b.verified_at, b.session_id LIMIT $2 OFFSET $3",
       {day, limit, offset});
   std::vector<DailyRow> hall;
   for (const SqlRow& row : rows) {
@@ -193,8 +202,7 @@ std::vector<DailyRow> Store::daily_hall(const std::string& day, std::int64_t lim
 
 std::int64_t Store::daily_hall_size(const std::string& day) {
   Lease sql = connection();
-  return number(
-      sql->query("SELECT COUNT(DISTINCT handle_id) FROM cups WHERE day = $1", {day}).at(0)[0]);
+  return number(sql->query("SELECT COUNT(*) FROM daily_bests WHERE day = $1", {day}).at(0)[0]);
 }
 
 std::vector<HillRecord> Store::hill_records() {
