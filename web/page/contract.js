@@ -4,7 +4,7 @@
 // checks at start that the page answers every call, and once the game has loaded, that the game
 // has every call the page makes.
 /* global frambergBar, frambergClock, frambergKeys, frambergPicture, frambergSound */
-/* global frambergStorage, frambergSessions, frambergTouch, frambergTestHooks */
+/* global frambergStorage, frambergSessions, frambergTouch, frambergHall, frambergTestHooks */
 Module.page = (function () {
   "use strict";
 
@@ -28,6 +28,7 @@ Module.page = (function () {
     stopped: "bar",
     ended: "bar",
     storeFiles: "storage",
+    cupFinished: "hall",
   };
   // What the page calls in the game, as Module._NAME, and what each gives back.
   const pageCalls = {
@@ -38,14 +39,15 @@ Module.page = (function () {
     framberg_session_file: "text",
     framberg_check_script: "text",
     framberg_script_limit: "number",
+    framberg_daily_clock: "text",
   };
 
   // The game's side as the parts call it, by the same names, text as strings.
   let loaded = false;
   const game = { loaded: () => loaded };
   for (const name of Object.keys(pageCalls)) {
-    game[name] = () => {
-      const value = Module["_" + name]();
+    game[name] = (...args) => {
+      const value = Module["_" + name](...args);
       return pageCalls[name] === "text" ? UTF8ToString(value) : value;
     };
   }
@@ -59,6 +61,7 @@ Module.page = (function () {
   parts.storage = frambergStorage(parts);
   parts.sessions = frambergSessions(parts);
   parts.touch = frambergTouch(parts);
+  parts.hall = frambergHall(parts);
   frambergTestHooks(parts);
 
   const page = {};
