@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the figures of the README's performance table on this machine and prints the table.
 # Each figure is the median of RUNS runs. Needs a build with the benchmarks and the window
-# program (default build/), and Xvfb, xdotool, ImageMagick and python3.
+# program (default build/), and Xvfb, xdotool, ImageMagick and python3; sway for the Wayland rows
+# (without it they say so).
 #
 #   bash tools/measure_performance.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -11,11 +12,13 @@ runs=${2:-5}
 work=$(mktemp -d)
 xvfb_pid=
 wide_xvfb_pid=
+sway_pid=
 game_pid=
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   [[ -n "$wide_xvfb_pid" ]] && kill "$wide_xvfb_pid" 2>/dev/null || true
+  [[ -n "$sway_pid" ]] && kill "$sway_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -147,33 +150,32 @@ wide_xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [[ -s "$work/wide_display" ]] && break; sleep 0.1; done
 wide_display=":$(head -1 "$work/wide_display")"
+# jump NAME RENDERER SCALE SERVER_PID COMMAND...: the probe RUNS times, started by COMMAND (env
+# with the display's variables), and the display server's CPU meanwhile.
 jump() {
-  local name=$1 renderer=$2 scale=$3 before after out
+  local name=$1 renderer=$2 scale=$3 server=$4 before after out
+  shift 4
   for _ in $(seq "$runs"); do
-    before=$(ticks "$wide_xvfb_pid")
-    if [[ -n "$renderer" ]]; then
-      out=$(DISPLAY=$wide_display SDL_RENDER_DRIVER=$renderer \
-        "$build/bench/framberg_sdl_jump_probe" "$scale")
-    else
-      out=$(DISPLAY=$wide_display env -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION \
-        "$build/bench/framberg_sdl_jump_probe" "$scale")
-    fi
-    after=$(ticks "$wide_xvfb_pid")
+    before=$(ticks "$server")
+    out=$(env -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION \
+      ${renderer:+SDL_RENDER_DRIVER=$renderer} "$@" "$build/bench/framberg_sdl_jump_probe" "$scale")
+    after=$(ticks "$server")
     echo "$out"
     awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
-      '$1 == "wall_ms" { printf "xvfb_percent %.1f\n", 100 * t / hz / ($2 / 1000) }' <<< "$out"
+      '$1 == "wall_ms" { printf "server_percent %.1f\n", 100 * t / hz / ($2 / 1000) }' <<< "$out"
   done > "$work/jump_$name.txt"
 }
 jump_field() { awk -v n="$2" '$1 == n { print $2 }' "$work/jump_$1.txt" | median; }
 for way in "own_sharp||sharp" "own_nearest||nearest" "opengl_nearest|opengl|nearest" \
   "software_nearest|software|nearest"; do
   IFS='|' read -r name renderer scale <<< "$way"
-  jump "$name" "$renderer" "$scale"
+  jump "$name" "$renderer" "$scale" "$wide_xvfb_pid" env DISPLAY="$wide_display"
 done
+# jump_row NAME [SERVER]: CPU / peak memory / threads, and the display server's CPU.
 jump_row() {
-  printf '%s %% / %s MB / %s (the X server meanwhile: %s %%)' "$(jump_field "$1" cpu_percent)" \
+  printf "%s %% / %s MB / %s (${2:-the X server} meanwhile: %s %%)" "$(jump_field "$1" cpu_percent)" \
     "$(awk -v kb="$(jump_field "$1" vmhwm_kb)" 'BEGIN { printf "%.1f", kb / 1000 }')" \
-    "$(jump_field "$1" threads)" "$(jump_field "$1" xvfb_percent)"
+    "$(jump_field "$1" threads)" "$(jump_field "$1" server_percent)"
 }
 row "a computer jump full screen at 1920x1080, the game's own scaling, sharp (the default): CPU of one core / peak memory (VmHWM) / threads" \
   "$(jump_row own_sharp)" "framberg_sdl_jump_probe sharp"
@@ -183,6 +185,45 @@ row "the same through SDL's opengl renderer (Mesa's software GL), nearest: the d
   "$(jump_row opengl_nearest)" "SDL_RENDER_DRIVER=opengl framberg_sdl_jump_probe nearest"
 row "the same through SDL's software renderer, nearest" "$(jump_row software_nearest)" \
   "SDL_RENDER_DRIVER=software framberg_sdl_jump_probe nearest"
+
+# 5b. The same jump on a Wayland desktop without a GPU: sway's headless output at 1920x1080 drawn
+# with pixman, the probe as an ordinary user (nobody when run as root) and no X display.
+wayland_rows() {
+  local as_user=() runtime="$work/wayland" socket=
+  [[ $(id -u) -eq 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  mkdir -m 0700 "$runtime"
+  [[ ${#as_user[@]} -gt 0 ]] && chown 65534:65534 "$runtime"
+  chmod 755 "$work"
+  printf 'output HEADLESS-1 resolution 1920x1080\nxwayland disable\n' > "$work/sway.config"
+  (cd "$runtime" && exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" \
+    HOME="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    "${as_user[@]}" sway -c "$work/sway.config") > "$work/sway.log" 2>&1 &
+  sway_pid=$!
+  for _ in $(seq 200); do
+    socket=$(find "$runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -1)
+    [[ -n "$socket" ]] && break
+    sleep 0.1
+  done
+  if [[ -z "$socket" ]]; then
+    row "a computer jump on Wayland without a GPU" "not measured: sway did not start" "sway"
+    return
+  fi
+  for way in "wayland_sharp||sharp" "wayland_nearest||nearest" "wayland_opengl|opengl|nearest"; do
+    IFS='|' read -r name renderer scale <<< "$way"
+    (cd "$runtime" && jump "$name" "$renderer" "$scale" "$sway_pid" env -u DISPLAY \
+      -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" "${as_user[@]}")
+  done
+  row "the same jump on Wayland without a GPU (sway headless, pixman, 1920x1080, as an ordinary user), the game's own scaling into the compositor's shared memory, sharp / nearest" \
+    "$(jump_row wayland_sharp sway); $(jump_row wayland_nearest sway)" \
+    "framberg_sdl_jump_probe sharp|nearest"
+  row "the same on Wayland through SDL's opengl renderer (Mesa's software GL), nearest" \
+    "$(jump_row wayland_opengl sway)" "SDL_RENDER_DRIVER=opengl framberg_sdl_jump_probe nearest"
+}
+if command -v sway > /dev/null; then
+  wayland_rows
+else
+  row "a computer jump on Wayland without a GPU" "not measured: sway is not installed" "sway"
+fi
 
 # 6. A whole one-player cup in the headless runner: SPACE to start each of your runs, SPACE in
 # the middle of the takeoff window, SPACE for each result, the standings, the hill notices and

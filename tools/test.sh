@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps x11-utils openbox
+test_packages=(clang-format xvfb xauth xdotool imagemagick x11-apps x11-utils openbox sway grim
   desktop-file-utils chromium lintian appstream)
 install_packages "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
   "${web_packages[@]}" "${server_test_packages[@]}"

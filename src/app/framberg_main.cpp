@@ -51,7 +51,8 @@ void show_stop(framberg::SdlHost& host, framberg::Services& services, const std:
     try {
       services.open_screen();
     } catch (const framberg::GameStop& no_window) {
-      report(framberg::stop_report(no_window));
+      // The stop may be the window's own failure, already reported: said once.
+      if (message != no_window.what()) report(framberg::stop_report(no_window));
       return;
     }
   }

@@ -130,7 +130,7 @@ struct Rgb {
   int red = 0, green = 0, blue = 0;
 };
 
-// The whole display, read from ImageMagick's PPM output.
+// The whole display, read from ImageMagick's PPM output (or any other binary PPM).
 class DisplayShot {
  public:
   DisplayShot(const std::string& display, const std::filesystem::path& file) {
@@ -139,6 +139,20 @@ class DisplayShot {
                         .c_str()) != 0) {
       return;
     }
+    read(file);
+  }
+  // A shot already taken, as a PPM file.
+  explicit DisplayShot(const std::filesystem::path& file) { read(file); }
+  bool valid() const { return !pixels_.empty(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+
+ private:
+  void read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string magic;
     int max = 0;
@@ -149,15 +163,7 @@ class DisplayShot {
     in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
     if (!in) pixels_.clear();
   }
-  bool valid() const { return !pixels_.empty(); }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  Rgb at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
 
- private:
   int width_ = 0;
   int height_ = 0;
   std::vector<unsigned char> pixels_;

@@ -11,6 +11,7 @@
 #include "hosts/common/window_settings.h"
 #include "hosts/sdl/gpu_probe.h"
 #include "hosts/sdl/library_noise.h"
+#include "hosts/sdl/wayland_canvas.h"
 #include "runtime/stop.h"
 
 namespace framberg {
@@ -19,8 +20,14 @@ namespace {
 constexpr int kDisplayTries = 5;
 constexpr Uint32 kDisplayRetryMs = 100;
 
+// SDL's message for what last failed; some of its failures leave none.
+std::string sdl_reason() {
+  const std::string reason = SDL_GetError();
+  return reason.empty() ? "SDL gives no reason" : reason;
+}
+
 [[noreturn]] void stop_with_sdl_error(const char* what) {
-  stop(std::string(what) + ": " + SDL_GetError());
+  stop(std::string(what) + ": " + sdl_reason());
 }
 
 // Drivers that show nothing on any screen.
@@ -129,8 +136,25 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings, const
                                  kScreenWidth, kScreenHeight);
     if (texture_ == nullptr) stop_with_sdl_error("No texture");
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  } else if (SDL_GetWindowSurface(window_) == nullptr) {
-    stop_with_sdl_error("No window surface");
+  } else {
+    SDL_ClearError();
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      // SDL's Wayland driver has no window surface of its own where it may not use a GPU: the
+      // picture is scaled here all the same, into the compositor's shared memory, or else into
+      // a texture that a renderer only shows.
+      const std::string no_surface = sdl_reason();
+      wayland_ = WaylandCanvas::open(window_);
+      if (!wayland_) {
+        SDL_ClearError();
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr) {
+          stop("No window: the " + std::string(SDL_GetCurrentVideoDriver()) +
+               " display gives it no surface (" + no_surface + ") and no renderer (" +
+               sdl_reason() + ")");
+        }
+      }
+      scaled_here_ = true;
+    }
   }
   // Once the renderer is there: setting it up may have made the window afresh.
   if (icon.side > 0) set_icon(icon);
@@ -139,6 +163,8 @@ SdlDisplay::SdlDisplay(const char* title, const DisplaySettings& settings, const
 }
 
 SdlDisplay::~SdlDisplay() {
+  // Its buffers go before the window's surface does.
+  wayland_.reset();
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -200,7 +226,8 @@ bool SdlDisplay::minimised() const {
 }
 
 bool SdlDisplay::differs_from_shown(const Screen& screen) const {
-  return stale_ || screen.pixels() != shown_pixels_ || screen.palette() != shown_palette_;
+  return stale_ || unsent_ || screen.pixels() != shown_pixels_ ||
+         screen.palette() != shown_palette_;
 }
 
 PictureRect SdlDisplay::fit(int width, int height) const {
@@ -208,14 +235,13 @@ PictureRect SdlDisplay::fit(int width, int height) const {
 }
 
 void SdlDisplay::present(const Screen& screen) {
-  if (renderer_ == nullptr) {
+  if (renderer_ == nullptr || scaled_here_) {
     // Without a surface (a window being remade) nothing is shown; the next change draws all.
-    if (!present_to_surface(screen)) stale_ = true;
+    const bool drawn = scaled_here_ ? present_scaled(screen) : present_to_surface(screen);
+    if (!drawn) stale_ = true;
     return;
   }
-  shown_pixels_ = screen.pixels();
-  shown_palette_ = screen.palette();
-  stale_ = false;
+  shown(screen);
   present_rendered();
 }
 
@@ -288,7 +314,30 @@ std::vector<PictureRect> changed_blocks(
   return changed;
 }
 
+// The picture's colours as pixels of this format.
+PictureColours colours_as(const Palette& palette, const SDL_PixelFormat* format) {
+  PictureColours colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const PaletteEntry& entry = palette[i];
+    colours[i] = SDL_MapRGB(format, eight_bit_intensity(entry.red),
+                            eight_bit_intensity(entry.green), eight_bit_intensity(entry.blue));
+  }
+  return colours;
+}
+
 }  // namespace
+
+std::vector<PictureRect> SdlDisplay::areas_to_draw(const Screen& screen, bool whole,
+                                                   PictureFilter filter, const PictureRect& placed,
+                                                   int width, int height) const {
+  if (whole) return {{0, 0, width, height}};
+  std::vector<PictureRect> areas;
+  for (const PictureRect& block : changed_blocks(shown_pixels_, screen.pixels())) {
+    const PictureRect area = scaled_area(filter, placed, block);
+    if (area.width > 0 && area.height > 0) areas.push_back(area);
+  }
+  return areas;
+}
 
 bool SdlDisplay::present_to_surface(const Screen& screen) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -310,38 +359,22 @@ bool SdlDisplay::present_to_surface(const Screen& screen) {
     }
     canvas = staging_;
   }
-  PictureColours colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const PaletteEntry& entry = screen.palette()[i];
-    colours[i] = SDL_MapRGB(canvas->format, eight_bit_intensity(entry.red),
-                            eight_bit_intensity(entry.green), eight_bit_intensity(entry.blue));
-  }
+  const PictureColours colours = colours_as(screen.palette(), canvas->format);
   const PictureRect placed = fit(surface->w, surface->h);
-  const PictureFilter filter =
-      scale_ == Scale::sharp ? PictureFilter::sharp : PictureFilter::nearest;
-  std::vector<PictureRect> areas;
-  if (whole) {
-    areas.push_back({0, 0, surface->w, surface->h});
-  } else {
-    for (const PictureRect& block : changed_blocks(shown_pixels_, screen.pixels())) {
-      areas.push_back(scaled_area(filter, placed, block));
-    }
-  }
+  const std::vector<PictureRect> areas =
+      areas_to_draw(screen, whole, filter(), placed, surface->w, surface->h);
 
   if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return false;
   if (whole) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
   const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->pitch / 4,
                            canvas->w, canvas->h};
   for (const PictureRect& area : areas) {
-    scale_picture(screen.pixels(), colours, filter, placed, area, target);
+    scale_picture(screen.pixels(), colours, filter(), placed, area, target);
   }
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 
   std::vector<SDL_Rect> rects;
-  for (const PictureRect& area : areas) {
-    if (area.width > 0 && area.height > 0)
-      rects.push_back({area.x, area.y, area.width, area.height});
-  }
+  for (const PictureRect& area : areas) rects.push_back({area.x, area.y, area.width, area.height});
   if (!direct) {
     for (SDL_Rect& rect : rects) {
       SDL_Rect to = rect;
@@ -352,12 +385,70 @@ bool SdlDisplay::present_to_surface(const Screen& screen) {
       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
     return false;
   }
-  shown_pixels_ = screen.pixels();
-  shown_palette_ = screen.palette();
-  stale_ = false;
+  shown(screen);
   drawn_surface_ = surface;
   drawn_width_ = surface->w;
   drawn_height_ = surface->h;
+  return true;
+}
+
+bool SdlDisplay::present_scaled(const Screen& screen) {
+  int width = 0;
+  int height = 0;
+  if (wayland_) {
+    SDL_GetWindowSize(window_, &width, &height);
+  } else if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    return false;
+  }
+  if (width <= 0 || height <= 0) return false;
+  const bool resized = width != scaled_width_ || height != scaled_height_;
+  if (resized) {
+    scaled_width_ = 0;
+    scaled_height_ = 0;
+    if (!wayland_) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+      if (texture_ == nullptr) return false;
+      // Copied 1:1 and opaque: no blending, no filtering.
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
+    scaled_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    scaled_width_ = width;
+    scaled_height_ = height;
+  }
+  const bool whole = resized || stale_ || screen.palette() != shown_palette_;
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  if (format == nullptr) return false;
+  const PictureColours colours = colours_as(screen.palette(), format);
+  const std::uint32_t black = SDL_MapRGB(format, 0, 0, 0);
+  SDL_FreeFormat(format);
+  const PictureRect placed = fit(width, height);
+  const std::vector<PictureRect> areas =
+      areas_to_draw(screen, whole, filter(), placed, width, height);
+  if (whole) std::fill(scaled_.begin(), scaled_.end(), black);
+  const PixelTarget target{scaled_.data(), width, width, height};
+  for (const PictureRect& area : areas) {
+    scale_picture(screen.pixels(), colours, filter(), placed, area, target);
+  }
+  shown(screen);
+  // The compositor may still hold both buffers: these changes go with the next showing.
+  unsent_ = wayland_ ? !wayland_->show(scaled_.data(), width, height, areas)
+                     : !show_scaled_texture(areas);
+  return true;
+}
+
+bool SdlDisplay::show_scaled_texture(const std::vector<PictureRect>& areas) {
+  for (const PictureRect& area : areas) {
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    const std::uint32_t* first =
+        scaled_.data() + static_cast<std::ptrdiff_t>(area.y) * scaled_width_ + area.x;
+    if (SDL_UpdateTexture(texture_, &rect, first, scaled_width_ * 4) != 0) return false;
+  }
+  // The texture covers the window: its last frame's content is never needed.
+  if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) return false;
+  SDL_RenderPresent(renderer_);
   return true;
 }
 

@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/common/display_settings.h"
 #include "hosts/common/picture_scaler.h"
 #include "hosts/common/window_icon.h"
+#include "hosts/sdl/wayland_canvas.h"
 #include "runtime/screen.h"
 
 namespace framberg {
@@ -25,6 +28,9 @@ void check_display();
 // picture keeps its 4:3 shape with black bars, fitted as the settings' scale says. With a real
 // GPU an SDL renderer draws it; without one the picture is scaled here into the window's surface
 // and only the parts that changed are sent, so no GL library (a software renderer) is loaded.
+// A display with no window surface of its own (Wayland without a GPU) gets the picture scaled
+// here too, and only the parts that changed go to the compositor's shared memory (or, where that
+// cannot be had, to a texture of the window's size that SDL's renderer shows 1:1).
 class SdlDisplay {
  public:
   // Opens the window, with the icon unless it is empty; throws GameStop if there is no display
@@ -71,6 +77,24 @@ class SdlDisplay {
   // window when it is stale, resized or the palette changed. Returns false if there is no
   // surface to draw into.
   bool present_to_surface(const Screen& screen);
+  // The screen scaled here into a copy of the window's pixels, only what changed unless the
+  // window is stale, resized or the palette changed, and shown through the Wayland canvas or the
+  // window-sized texture. Returns false if nothing could be drawn.
+  bool present_scaled(const Screen& screen);
+  // The copy's changed areas into the texture, and the texture shown 1:1.
+  bool show_scaled_texture(const std::vector<PictureRect>& areas);
+  // What to draw again of a target of this size: all of it, or what the screen changed since the
+  // shown one, scaled.
+  std::vector<PictureRect> areas_to_draw(const Screen& screen, bool whole, PictureFilter filter,
+                                         const PictureRect& placed, int width, int height) const;
+  PictureFilter filter() const {
+    return scale_ == Scale::sharp ? PictureFilter::sharp : PictureFilter::nearest;
+  }
+  void shown(const Screen& screen) {
+    shown_pixels_ = screen.pixels();
+    shown_palette_ = screen.palette();
+    stale_ = false;
+  }
   // The screen's texture drawn at whole multiples, for --scale sharp: the largest that fits the
   // picture. Nullptr when the renderer cannot draw into a texture; then it is scaled nearest.
   SDL_Texture* sharp_texture(const SDL_Rect& target);
@@ -95,6 +119,15 @@ class SdlDisplay {
   int drawn_width_ = 0;
   int drawn_height_ = 0;
   SDL_Surface* staging_ = nullptr;
+  // The picture scaled here where the window has no surface: into this copy of the window's
+  // pixels, which goes to the compositor's shared memory (wayland_) or to texture_, then the
+  // window's size. Unsent when the compositor still held both buffers.
+  bool scaled_here_ = false;
+  std::unique_ptr<WaylandCanvas> wayland_;
+  bool unsent_ = false;
+  std::vector<std::uint32_t> scaled_;
+  int scaled_width_ = 0;
+  int scaled_height_ = 0;
 };
 
 }  // namespace framberg
