@@ -36,8 +36,9 @@ EM_JS(void, js_play_ended, (), { Module.page.playEnded(); });
 EM_JS(void, js_stopped, (const char* message), { Module.page.stopped(UTF8ToString(message)); });
 EM_JS(void, js_ended, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, js_store_files, (), { await Module.page.storeFiles(); });
+// The flags go as 0 or 1: the page reads them as true or false.
 EM_JS(void, js_cup_finished, (const char* seeded_at, int one_player, int with_code),
-      { Module.page.cupFinished(UTF8ToString(seeded_at), one_player != = 0, with_code != = 0); });
+      { Module.page.cupFinished(UTF8ToString(seeded_at), one_player, with_code); });
 
 }  // namespace
 
