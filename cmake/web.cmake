@@ -19,8 +19,8 @@ target_link_options(framberg-web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]")
 # The page's JavaScript, a file a concern, runs before the game's in this order; the contract,
 # last, puts the parts together. A change to any of them links the page again.
-foreach(part needs bar loading clock keys picture sound storage sessions touch test_hooks offline
-  contract)
+foreach(part needs bar loading clock keys picture sound storage sessions touch hall test_hooks
+  offline contract)
   set(script ${PROJECT_SOURCE_DIR}/web/page/${part}.js)
   target_link_options(framberg-web PRIVATE "SHELL:--pre-js ${script}")
   set_property(TARGET framberg-web APPEND PROPERTY LINK_DEPENDS ${script})

@@ -96,8 +96,8 @@ while IFS=: read -r file line included; do
     SDL*) [[ $file == src/hosts/sdl/* || $file == bench/sdl_* || $file == tests/* ]] && continue ;;
     emscripten*) [[ $file == src/hosts/web/* || $file == src/app/web_main.cpp ]] && continue ;;
     httplib* | sqlite3* | libpq* | openssl*)
-      [[ $file == src/server/* || $file == src/app/server_main.cpp || $file == bench/hall_* ||
-        $file == tests/* ]] && continue
+      [[ $file == src/server/* || $file == src/app/server_main.cpp || $file == src/app/submit_main.cpp ||
+        $file == bench/hall_* || $file == tests/* ]] && continue
       ;;
   esac
   fail "$file:$line: includes <$included> outside its host"

@@ -45,12 +45,24 @@ node --test "$repo_root/tests/web/web_server_test.js"
 
 echo "== web: the page in headless Chromium"
 (cd "$repo_root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-# Each page test file is one concern of the page (page_test.js the whole first round).
+# Each page test file is one concern of the page (page_test.js the whole first round). The hall
+# of fame's plays a whole cup in real time, eight minutes, beside the others.
+hall_log="$repo_root/build-web/page_hall_test.log"
+node "$repo_root/tests/web/page_hall_test.js" "$repo_root/build-web/site" \
+  "$repo_root/build/framberg-headless" >"$hall_log" 2>&1 &
+hall_test=$!
 for page_test in "$repo_root"/tests/web/page_test.js "$repo_root"/tests/web/page_*_test.js; do
   [ -e "$page_test" ] || continue
+  [ "$(basename "$page_test")" = page_hall_test.js ] && continue
   echo "-- $(basename "$page_test")"
   node "$page_test" "$repo_root/build-web/site" "$repo_root/build/framberg-headless"
 done
+echo "-- page_hall_test.js"
+if ! wait "$hall_test"; then
+  cat "$hall_log"
+  exit 1
+fi
+cat "$hall_log"
 
 echo "== fuzzing (${FRAMBERG_FUZZ_SECONDS:=10} s a target)"
 FRAMBERG_FUZZ_SECONDS="$FRAMBERG_FUZZ_SECONDS" bash "$repo_root/tools/run_fuzzers.sh"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,8 +16,10 @@
 #include "hosts/web/indexed_db_flush.h"
 #include "hosts/web/page_contract.h"
 #include "hosts/web/web_host.h"
+#include "runtime/cup_results.h"
 #include "runtime/services.h"
 #include "runtime/stop.h"
+#include "session/daily_cup.h"
 #include "session/key_script.h"
 #include "session/script_file.h"
 #include "session/session_keys.h"
@@ -148,11 +151,37 @@ EMSCRIPTEN_KEEPALIVE const char* framberg_check_script() {
   return message.c_str();
 }
 
+// The daily cup's clock of a date, for the page's "Daily cup" and its hall of fame.
+EMSCRIPTEN_KEEPALIVE const char* framberg_daily_clock(int year, int month, int day) {
+  static std::string clock;
+  clock = framberg::script_clock_time(framberg::daily_clock({year, month, day}));
+  return clock.c_str();
+}
+
 // The most bytes a script may have: the page reads no more of a picked file than one past it.
 EMSCRIPTEN_KEEPALIVE double framberg_script_limit() {
   return static_cast<double>(framberg::KeyScriptLimits{}.script_bytes);
 }
 }
+
+namespace {
+
+// Tells the page of each finished cup, which may go to the hall of fame.
+class FinishedCups : public framberg::CupResultObserver {
+ public:
+  void on_cup_start(const framberg::CupStart& start) override { start_ = start; }
+  void on_jump(const framberg::JumpResult&) override {}
+  void on_cup_end(bool finished, const std::array<int, 2>&) override {
+    if (!finished) return;
+    page_cup_finished(framberg::script_clock_time(start_.seeded_at).c_str(),
+                      start_.one_player ? 1 : 0, start_.wind_code || start_.opponent_code ? 1 : 0);
+  }
+
+ private:
+  framberg::CupStart start_;
+};
+
+}  // namespace
 
 int main() {
   // The profiles live in memory here, read from the browser's storage and kept there by the page.
@@ -181,6 +210,8 @@ int main() {
   framberg::IndexedDbFlush flush;
   framberg::Services services(host, framberg::Files(kDataFolder, &flush));
   services.text.observe_prints(&host);
+  FinishedCups finished_cups;
+  services.results.observe(&finished_cups);
   try {
     framberg::run_game(services);
   } catch (const framberg::GameStop& stop) {

@@ -95,7 +95,8 @@ ReplayOutcome replay_session(const std::string& runner, const std::string& scrat
     // Only calls safe after fork in a threaded program, up to exec.
     ::setpgid(0, 0);
     limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds));
-    limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_bytes));
+    // 0: no limit (a sanitized runner reserves more address space than any sane one).
+    if (limits.memory_bytes > 0) limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_bytes));
     limit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.output_bytes));
     limit(RLIMIT_CORE, 0);
     limit(RLIMIT_NPROC, 64);

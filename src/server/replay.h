@@ -9,8 +9,8 @@ namespace framberg::server {
 // fill or crash the machine: the runner runs in its own process and folder, under these limits.
 struct ReplayLimits {
   int cpu_seconds = 20;
-  std::int64_t memory_bytes = 512LL << 20;
-  std::int64_t output_bytes = 64LL << 20;  // each file it writes
+  std::int64_t memory_bytes = 512LL << 20;  // 0: none
+  std::int64_t output_bytes = 64LL << 20;   // each file it writes
   int wall_seconds = 60;
 };
 

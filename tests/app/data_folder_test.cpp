@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/child_process.h"
 #include "program_run.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "window_session.h"
 

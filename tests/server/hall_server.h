@@ -55,6 +55,7 @@ class HallServer {
 
   bool started() const { return port_ != 0; }
   std::string log() const { return file_bytes(log_); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   httplib::Client client() const {
     httplib::Client http("127.0.0.1", port_);
     http.set_read_timeout(30, 0);

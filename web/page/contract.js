@@ -5,7 +5,7 @@
 // has every call the page makes.
 /* global frambergBar, frambergClock, frambergKeys, frambergPicture, frambergSound */
 /* global frambergLoading */
-/* global frambergStorage, frambergSessions, frambergTouch, frambergTestHooks */
+/* global frambergStorage, frambergSessions, frambergTouch, frambergHall, frambergTestHooks */
 Module.page = (function () {
   "use strict";
 
@@ -29,6 +29,7 @@ Module.page = (function () {
     stopped: "bar",
     ended: "bar",
     storeFiles: "storage",
+    cupFinished: "hall",
   };
   // What the page calls in the game, as Module._NAME, and what each gives back.
   const pageCalls = {
@@ -39,14 +40,15 @@ Module.page = (function () {
     framberg_session_file: "text",
     framberg_check_script: "text",
     framberg_script_limit: "number",
+    framberg_daily_clock: "text",
   };
 
   // The game's side as the parts call it, by the same names, text as strings.
   let loaded = false;
   const game = { loaded: () => loaded };
   for (const name of Object.keys(pageCalls)) {
-    game[name] = () => {
-      const value = Module["_" + name]();
+    game[name] = (...args) => {
+      const value = Module["_" + name](...args);
       return pageCalls[name] === "text" ? UTF8ToString(value) : value;
     };
   }
@@ -61,6 +63,7 @@ Module.page = (function () {
   parts.storage = frambergStorage(parts);
   parts.sessions = frambergSessions(parts);
   parts.touch = frambergTouch(parts);
+  parts.hall = frambergHall(parts);
   frambergTestHooks(parts);
 
   const page = {};

@@ -36,6 +36,9 @@ EM_JS(void, js_play_ended, (), { Module.page.playEnded(); });
 EM_JS(void, js_stopped, (const char* message), { Module.page.stopped(UTF8ToString(message)); });
 EM_JS(void, js_ended, (), { Module.page.ended(); });
 EM_ASYNC_JS(void, js_store_files, (), { await Module.page.storeFiles(); });
+// The flags go as 0 or 1: the page reads them as true or false.
+EM_JS(void, js_cup_finished, (const char* seeded_at, int one_player, int with_code),
+      { Module.page.cupFinished(UTF8ToString(seeded_at), one_player, with_code); });
 
 }  // namespace
 
@@ -63,3 +66,6 @@ void page_play_ended() { js_play_ended(); }
 void page_stopped(const char* message) { js_stopped(message); }
 void page_ended() { js_ended(); }
 void page_store_files() { js_store_files(); }
+void page_cup_finished(const char* seeded_at, int one_player, int with_code) {
+  js_cup_finished(seeded_at, one_player, with_code);
+}

@@ -42,6 +42,9 @@ void page_ended();
 // Gives the browser its turn until the files the game saved are kept in the browser's storage
 // (or that failed, which the page says).
 void page_store_files();
+// A cup was finished: the time of day its random numbers were seeded from ("HH:MM:SS.hh"),
+// whether it was one player against the computer, and whether a code was on.
+void page_cup_finished(const char* seeded_at, int one_player, int with_code);
 
 // ---- The game's side: what the page calls, as Module._NAME (app/web_main.cpp makes them).
 extern "C" {
@@ -59,4 +62,6 @@ const char* framberg_session_file();
 const char* framberg_check_script();
 // The most bytes a script may have.
 double framberg_script_limit();
+// The daily cup's clock of a UTC date, "HH:MM:SS.hh".
+const char* framberg_daily_clock(int year, int month, int day);
 }

@@ -36,7 +36,7 @@ TEST(PageContractTest, TheGameDeclaresAndExportsEveryCallThePageMakes) {
   const std::set<std::string> made =
       keys_of(script_table(source_text("web/page/contract.js"), "pageCalls"));
   std::set<std::string> declared;
-  for (std::string& name : names_before(source_text("src/hosts/web/page_contract.h"), "();")) {
+  for (std::string& name : names_before(source_text("src/hosts/web/page_contract.h"), "(")) {
     if (name.starts_with("framberg_")) declared.insert(std::move(name));
   }
   const std::set<std::string> exported =
