@@ -80,16 +80,14 @@ void make_data_folder(const std::optional<std::string>& folder) {
   if (error) framberg::stop("Cannot use the data folder: " + error.message(), *folder);
 }
 
-// A daily session's own file in the data folder, by the day and the moment it started.
-std::string daily_session_name(const framberg::CivilDate& day) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count() %
-                       86400;
+// A daily session's own file in the data folder, by the UTC day and moment it started.
+std::string daily_session_name(std::int64_t unix_seconds) {
+  const std::int64_t seconds = unix_seconds % 86400;
   char moment[16];
   std::snprintf(moment, sizeof moment, "%02d%02d%02d", static_cast<int>(seconds / 3600),
                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return "daily-" + framberg::date_text(day) + "-" + moment + ".keys";
+  return "daily-" + framberg::date_text(framberg::utc_date_of(unix_seconds)) + "-" + moment +
+         ".keys";
 }
 
 // The files of the session, each named by its option.
@@ -120,14 +118,14 @@ int main(int argc, char** argv) {
     return std::cout ? 0 : framberg::kExitBadOption;
   }
   // The day is fixed at the start: a cup played past midnight stays that day's.
-  const framberg::CivilDate today =
-      framberg::utc_date_of(std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count());
+  const std::int64_t started = std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+  const framberg::CivilDate today = framberg::utc_date_of(started);
   const std::optional<std::string> folder =
       framberg::data_folder(options.data_dir, framberg::process_environment());
   if (options.daily && !options.record_path && folder) {
-    options.record_path = (std::filesystem::path(*folder) / daily_session_name(today)).string();
+    options.record_path = (std::filesystem::path(*folder) / daily_session_name(started)).string();
   }
   // Two of the session's files that are one would spoil each other.
   if (const auto shared = framberg::shared_file(session_files(options))) {

@@ -35,7 +35,7 @@ void compose_turn_scene(Services& services, GameState& state) {
 }
 
 std::array<int, 2> whole_points(const CupState& cup) {
-  return {static_cast<int>(cup.points[0]), static_cast<int>(cup.points[1])};
+  return {whole_number(cup.points[0]), whole_number(cup.points[1])};
 }
 
 void report_start(Services& services, const GameState& state, const TimeOfDay& seeded_at) {

@@ -28,4 +28,7 @@ inline std::size_t table_index(float whole) {
   return static_cast<std::size_t>(std::nearbyint(whole));
 }
 
+// A float that holds a whole number (points, a round) as an int, for those outside the game.
+inline int whole_number(float whole) { return static_cast<int>(std::nearbyint(whole)); }
+
 }  // namespace framberg

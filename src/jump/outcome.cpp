@@ -17,18 +17,13 @@ constexpr float kResultColour = 15;
 float& points_of_current_player(CupState& cup) {
   return cup.points[static_cast<std::size_t>(cup.current_player) - 1];
 }
-float points_of_current_player(const CupState& cup) {
-  return cup.points[static_cast<std::size_t>(cup.current_player) - 1];
-}
 
-// The cup's numbers hold whole values only.
-int whole(float value) { return static_cast<int>(value); }
-
-void report_jump(Services& services, const CupState& cup, float distance, float points,
+void report_jump(Services& services, CupState& cup, float distance, float points,
                  bool disqualified) {
-  services.results.jump_scored({whole(cup.hill_number), cup.hill_name, whole(cup.round_number),
-                                whole(cup.current_player), cup.jumper_name, whole(distance),
-                                whole(points), whole(points_of_current_player(cup)), disqualified});
+  services.results.jump_scored({whole_number(cup.hill_number), cup.hill_name,
+                                whole_number(cup.round_number), whole_number(cup.current_player),
+                                cup.jumper_name, whole_number(distance), whole_number(points),
+                                whole_number(points_of_current_player(cup)), disqualified});
 }
 
 void pass_turn(CupState& cup) {

@@ -105,6 +105,18 @@ std::string utf8_to_cp437(std::string_view utf8) {
   return bytes;
 }
 
+std::optional<std::u32string> utf8_code_points(std::string_view text) {
+  std::u32string code_points;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code_point = 0;
+    const std::size_t length = decode(text, at, code_point);
+    if (length == 0) return std::nullopt;
+    code_points.push_back(code_point);
+    at += length;
+  }
+  return code_points;
+}
+
 bool is_utf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     char32_t code_point = 0;

@@ -17,6 +17,9 @@ std::string utf8_to_cp437(std::string_view utf8);
 // The character of a code page 437 byte as UTF-8 (bytes below 128 stay themselves).
 std::string cp437_to_utf8(std::uint8_t byte);
 
+// The characters of well-formed UTF-8 text; nothing for malformed text.
+std::optional<std::u32string> utf8_code_points(std::string_view text);
+
 // Whether the text is well-formed UTF-8 throughout (no overlong forms, no surrogates).
 bool is_utf8(std::string_view text);
 

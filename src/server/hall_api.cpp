@@ -3,11 +3,11 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "server/crypto.h"
 #include "server/submission.h"
+#include "server/wall_clock.h"
 #include "session/daily_cup.h"
 #include "session/session_recorder.h"
 
@@ -18,12 +18,6 @@ using nlohmann::json;
 
 constexpr std::int64_t kPageDefault = 20;
 constexpr std::int64_t kPageMost = 100;
-
-std::int64_t unix_now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 void send_json(const httplib::Request& request, httplib::Response& response, int status,
                const json& body) {
@@ -111,7 +105,7 @@ void HallApi::add_routes(httplib::Server& http) {
       });
 
   http.Get("/api/daily", [](const httplib::Request& request, httplib::Response& response) {
-    const CivilDate today = utc_date_of(unix_now());
+    const CivilDate today = utc_date_of(unix_seconds());
     send_json(request, response, 200,
               json{{"date", date_text(today)},
                    {"clock", script_clock_time(daily_clock(today))},
@@ -135,7 +129,8 @@ void HallApi::add_routes(httplib::Server& http) {
       send_error(request, response, 413, "the session is over 1 MiB");
       return;
     }
-    const SessionCheck check = check_session(request.body, unix_now());
+    const std::int64_t now = unix_seconds();
+    const SessionCheck check = check_session(request.body, now);
     if (!check.day) {
       send_error(request, response, 422, check.problem);
       return;
@@ -151,7 +146,7 @@ void HallApi::add_routes(httplib::Server& http) {
       }
     } else {
       new_token = random_token();
-      const auto id = store_.create_handle(handle, sha256_hex(new_token), unix_now());
+      const auto id = store_.create_handle(handle, sha256_hex(new_token), now);
       if (!id) {
         send_error(request, response, 409, "the handle " + handle + " was just taken");
         return;
@@ -159,7 +154,7 @@ void HallApi::add_routes(httplib::Server& http) {
       known = HandleRecord{*id, ""};
     }
     const AddedSession added = store_.add_session(known->id, sha256_hex(request.body), request.body,
-                                                  date_text(*check.day), unix_now());
+                                                  date_text(*check.day), now);
     if (!added.duplicate) verifiers_.wake();
     json body{{"id", added.id}, {"duplicate", added.duplicate}, {"day", date_text(*check.day)}};
     if (!new_token.empty()) body["token"] = new_token;

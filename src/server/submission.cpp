@@ -5,27 +5,11 @@
 #include "session/session_recorder.h"
 
 namespace framberg::server {
-namespace {
-
-// The code points of well-formed UTF-8.
-std::u32string code_points(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) point = (point << 6) | (utf8[i + k] & 0x3F);
-    out.push_back(point);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
-
-}  // namespace
 
 std::optional<std::string> handle_problem(std::string_view handle) {
-  if (!is_utf8(handle)) return "a handle must be UTF-8 text";
-  const std::u32string points = code_points(handle);
+  const std::optional<std::u32string> characters = utf8_code_points(handle);
+  if (!characters) return "a handle must be UTF-8 text";
+  const std::u32string& points = *characters;
   if (points.empty() || points.size() > 16) return "a handle has 1 to 16 characters";
   for (const char32_t point : points) {
     if (point < 0x20 || (point >= 0x7F && point < 0xA0)) {

@@ -4,16 +4,11 @@
 #include <cstdio>
 
 #include "server/verdict.h"
+#include "server/wall_clock.h"
 #include "session/daily_cup.h"
 
 namespace framberg::server {
 namespace {
-
-std::int64_t unix_now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // How often an idle verifier looks at the queue, for sessions other servers queued.
 constexpr auto kLookEvery = std::chrono::milliseconds(500);
@@ -40,7 +35,7 @@ void VerifierPool::work(int index) {
   const std::int64_t lease_seconds = settings_.limits.wall_seconds * 2 + 30;
   while (!stopping_) {
     try {
-      const std::int64_t now = unix_now();
+      const std::int64_t now = unix_seconds();
       const std::optional<ClaimedJob> job = store_.claim_job(claim, now, now + lease_seconds);
       if (!job) {
         std::unique_lock lock(mutex_);
@@ -57,7 +52,7 @@ void VerifierPool::work(int index) {
         verdict =
             replay.ran ? judge_replay(replay.results, daily_clock(*day)) : refusal(replay.problem);
       }
-      store_.finish_job(job->session_id, claim, verdict, unix_now());
+      store_.finish_job(job->session_id, claim, verdict, unix_seconds());
     } catch (const std::exception& error) {
       // The database away (a PostgreSQL restart): the job's lease brings it back; try again soon.
       std::fprintf(stderr, "framberg-server: verifier %s: %s\n", claim.c_str(), error.what());

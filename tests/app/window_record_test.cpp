@@ -19,6 +19,7 @@
 #include "session/daily_cup.h"
 #include "session/key_script.h"
 #include "session/session_recorder.h"
+#include "support/utc_today.h"
 #include "window_pictures.h"
 #include "window_session.h"
 #include "window_watch.h"
@@ -148,15 +149,8 @@ TEST_F(WindowRecordTest, AOnePlayerCupWithAReplayPlaysBackHeadlessPrintForPrint)
   EXPECT_EQ(count_containing(texts_of(window), "DISQUALIFIED"), 0) << window;
 }
 
-// Today's UTC date, as the daily cup counts days.
-CivilDate utc_today() {
-  return utc_date_of(std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count());
-}
-
 TEST_F(WindowRecordTest, TheDailyCupSeedsEachCupWithTheDaysClockAndKeepsItsSessionInTheDataFolder) {
-  const CivilDate day = utc_today();
+  const CivilDate day = test::utc_today();
   ASSERT_NO_FATAL_FAILURE(start_game({"--daily", "--transcript", path("window.tsv").string()}));
   ASSERT_NO_FATAL_FAILURE(through_the_title());
   // Two cups, the first abandoned at its first run: both on the day's clock.
@@ -173,7 +167,7 @@ TEST_F(WindowRecordTest, TheDailyCupSeedsEachCupWithTheDaysClockAndKeepsItsSessi
     }
   }
   ASSERT_NO_FATAL_FAILURE(end_game());
-  if (!(utc_today() == day)) GTEST_SKIP() << "the test ran over midnight, UTC";
+  if (!(test::utc_today() == day)) GTEST_SKIP() << "the test ran over midnight, UTC";
 
   std::vector<fs::path> sessions;
   for (const auto& entry : fs::directory_iterator(dir_.path())) {

@@ -13,6 +13,7 @@
 #include "session/session_recorder.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/utc_today.h"
 
 namespace framberg::test {
 
@@ -68,12 +69,6 @@ class HallServer {
   std::unique_ptr<ChildProcess> process_;
   int port_ = 0;
 };
-
-inline CivilDate utc_today() {
-  return utc_date_of(std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count());
-}
 
 // A recorded session of the day's cup: its clock line first, then the keys of a golden run
 // (their shots left out); `tag` makes the file differ without changing the game.
